@@ -1,0 +1,43 @@
+# The README's commands. `make test` alone takes a fresh Debian 12 machine to green tests.
+.PHONY: deps play test test-asan bench clean
+
+# Debian packages the build needs. Installed ones are skipped, so a second run is instant.
+DEPS := cmake ninja-build g++ pkg-config \
+        libgtest-dev libgmock-dev libbenchmark-dev \
+        nlohmann-json3-dev
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+deps:
+	@missing=""; \
+	for p in $(DEPS); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "make deps: installing$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
+	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	./build/release/plumory $(ARGS)
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+clean:
+	rm -rf build

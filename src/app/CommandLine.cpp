@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace Game {
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: plumory [options]\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "  --data-dir DIR     keep settings and the save file in DIR\n"
+           "                     (default: $XDG_DATA_HOME/plumory or ~/.local/share/plumory)\n"
+           "  --headless         no window and no sound: fixed frame step, simulated wall clock\n"
+           "  --frames N         run N frames, then exit with code 0\n"
+           "  --seed N           seed every random draw, so that a run can be repeated\n";
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+    Result r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = std::string(arg.substr(eq + 1));
+            }
+        }
+        auto takeValue = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                r.error = std::string(name) + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!inlineValue) return true;
+            r.error = std::string(name) + " takes no value";
+            return false;
+        };
+
+        std::string value;
+        if (name == "--help" || name == "-h") {
+            if (!noValue()) return r;
+            r.options.help = true;
+        } else if (name == "--version") {
+            if (!noValue()) return r;
+            r.options.version = true;
+        } else if (name == "--headless") {
+            if (!noValue()) return r;
+            r.options.headless = true;
+        } else if (name == "--data-dir") {
+            if (!takeValue(value)) return r;
+            if (value.empty()) {
+                r.error = "--data-dir needs a folder, got an empty value";
+                return r;
+            }
+            r.options.dataDir = value;
+        } else if (name == "--frames") {
+            if (!takeValue(value)) return r;
+            auto n = ParseNumber<int64_t>(value);
+            if (!n) {
+                r.error = "--frames needs a whole number of frames (0 or more), got '" + value + "'";
+                return r;
+            }
+            r.options.frames = *n;
+        } else if (name == "--seed") {
+            if (!takeValue(value)) return r;
+            auto n = ParseNumber<uint64_t>(value);
+            if (!n) {
+                r.error = "--seed needs a whole number (0 or more), got '" + value + "'";
+                return r;
+            }
+            r.options.seed = *n;
+        } else if (arg.starts_with("-")) {
+            r.error = "unknown option '" + std::string(name) + "'";
+            return r;
+        } else {
+            r.error = "unexpected argument '" + std::string(arg) + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace Game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+// What the plumory executable was asked to do.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<int64_t> frames;
+    std::optional<uint64_t> seed;
+
+    struct Result;
+    // Parses argv (without the program name). Accepts "--flag value" and "--flag=value".
+    static Result Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+struct CommandLine::Result {
+    CommandLine options;
+    // Empty when the arguments were good; otherwise one line naming the bad flag or value.
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+}  // namespace Game

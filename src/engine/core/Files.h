@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// File access for everything the game stores.
+class Files {
+public:
+    // Writes the whole file or nothing: a temporary file in the same folder, flushed and synced,
+    // then renamed over the target (and the folder synced). On failure the old file is untouched
+    // and `error` says why.
+    static bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
+    // The whole file; nothing when it cannot be read (then `error` says why).
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
+    // Moves an unreadable file out of the way under a new name ("<name>.bad-<time>") and returns
+    // that name. Never deletes it.
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
+    // Creates the folder and its parents.
+    static bool EnsureDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
+};
+
+// The persistent data directory: stored settings and the save file live here.
+// `$XDG_DATA_HOME/plumory`, else `~/.local/share/plumory`, unless set (`--data-dir`).
+class DataDirectory {
+public:
+    static std::filesystem::path Get();
+    static void Set(std::filesystem::path dir);
+    static std::filesystem::path Default();
+};
+
+}  // namespace Engine

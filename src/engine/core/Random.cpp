@@ -1,0 +1,10 @@
+#include "engine/core/Random.h"
+
+namespace Engine {
+
+Random& Random::Global() {
+    static Random instance;
+    return instance;
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The executable's flags: exit codes and the messages that name a bad flag or value.
+# Usage: cli_test.sh PLUMORY DATA_DIR
+set -u
+bin=$1
+data=$2
+failures=0
+
+# expect CODE PATTERN ARGS...: exit code CODE and PATTERN (grep -E) in stdout+stderr.
+expect() {
+    local code=$1 pattern=$2
+    shift 2
+    local out rc
+    out=$("$bin" "$@" 2>&1)
+    rc=$?
+    if [ "$rc" -ne "$code" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+        echo "FAIL: plumory $* -> exit $rc (want $code), output:"
+        echo "$out" | sed 's/^/    /'
+        failures=$((failures + 1))
+    else
+        echo "ok:   plumory $*"
+    fi
+}
+
+expect 0 'Usage: plumory'             --help
+expect 0 '^plumory [0-9]+\.[0-9]+'    --version
+expect 0 'headless'                   --headless --frames 30 --seed 7 --data-dir "$data"
+expect 0 'headless'                   --headless --frames=0 --data-dir="$data"
+expect 2 "unknown option '--bogus'"   --bogus
+expect 2 "unknown option '-x'"        -x
+expect 2 "unexpected argument 'foo'"  foo
+expect 2 "--frames needs a whole number.*'ten'" --frames ten
+expect 2 "--frames needs a whole number.*'-3'"  --frames -3
+expect 2 "--frames needs a value"     --frames
+expect 2 "--seed needs a whole number.*'1.5'"   --seed 1.5
+expect 2 "--data-dir needs a value"   --data-dir
+expect 2 "--headless takes no value"  --headless=yes
+
+# The data folder is made when missing.
+rm -rf "$data/fresh"
+expect 0 'headless' --headless --frames 1 --data-dir "$data/fresh"
+[ -d "$data/fresh" ] || { echo "FAIL: $data/fresh was not created"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ]
