@@ -1,6 +1,10 @@
 // Per-frame cost of the tween and routine passes in steady state.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
@@ -8,7 +12,28 @@
 #include "engine/core/Time.h"
 #include "engine/core/TweenShortcuts.h"
 
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every allocation of the process is counted, so that the benchmarks can show the per-frame
+// passes allocate nothing in steady state.
 namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void ReportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
 
 // 10,000 running tweens on 10,000 nodes, advanced by one frame.
 void BM_AdvanceTweens(benchmark::State& state) {
@@ -20,10 +45,12 @@ void BM_AdvanceTweens(benchmark::State& state) {
         Engine::DOLocalMove(n, {100.0f + i, 200, 0}, 1.0f).SetLoops(-1, Engine::LoopType::Yoyo);
     }
     runtime.Frame(1.0 / 60);  // the tweens start
+    const long before = g_allocations.load();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Tweens().Update(1.0 / 60, 1.0 / 60);
     }
+    ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_AdvanceTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -42,10 +69,12 @@ void BM_ResumeRoutines(benchmark::State& state) {
     Engine::Node* host = Engine::Node::Create("host");
     int resumes = 0;
     for (int i = 0; i < count; ++i) Engine::StartRoutine(host, WaitForever(&resumes));
+    const long before = g_allocations.load();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Routines().Tick();
     }
+    ReportAllocations(state, before);
     benchmark::DoNotOptimize(resumes);
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -58,13 +87,36 @@ void BM_WaitingRoutines(benchmark::State& state) {
     Engine::Node* host = Engine::Node::Create("host");
     auto wait = []() -> Engine::Routine { co_await Engine::WaitForSeconds(1e9); };
     for (int i = 0; i < count; ++i) Engine::StartRoutine(host, wait());
+    const long before = g_allocations.load();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Routines().Tick();
     }
+    ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of a scene with 1,000 updating components, 1,000 tweens and 1,000 routines.
+void BM_WholeFrame(benchmark::State& state) {
+    struct Spinner : Engine::Component {
+        void Update() override { GetNode()->SetLocalRotation(GetNode()->LocalRotation() + 1); }
+    };
+    Engine::Runtime runtime;
+    Engine::Node* root = Engine::Node::Create("root");
+    int resumes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Engine::Node* n = Engine::Node::Create("n", root);
+        n->AddComponent<Spinner>();
+        Engine::DOScale(n, 2.0f, 0.5f).SetLoops(-1, Engine::LoopType::Yoyo);
+        Engine::StartRoutine(n, WaitForever(&resumes));
+    }
+    runtime.Frame(1.0 / 60);
+    const long before = g_allocations.load();
+    for (auto _ : state) runtime.Frame(1.0 / 60);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -49,7 +49,10 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view data
         return false;
     };
     const std::filesystem::path dir = path.parent_path();
-    std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string hidden = path.filename().string();
+    hidden.insert(hidden.begin(), '.');
+    hidden.append(".tmp-XXXXXX");
+    std::string tmpl = (dir / hidden).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return fail(Errno("cannot create a temporary file next to " + path.string()));
     const std::string tmp = tmpl;
