@@ -1,0 +1,156 @@
+#include "engine/assets/AssetLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+namespace {
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string Generic(const fs::path& p) { return p.lexically_normal().generic_string(); }
+
+// The page file an atlas names, relative to the asset root; empty when it is not a usable path.
+std::string PageOf(const nlohmann::json& doc, const fs::path& atlasRelative) {
+    if (!doc.is_object() || !doc.contains("page") || !doc["page"].is_string()) return {};
+    const fs::path page = fs::path(doc["page"].get<std::string>());
+    if (page.empty() || page.is_absolute()) return {};
+    const fs::path joined = (atlasRelative.parent_path() / page).lexically_normal();
+    // The page must stay inside the atlas's label.
+    const auto label = *atlasRelative.begin();
+    if (joined.empty() || *joined.begin() != label) return {};
+    for (const auto& part : joined)
+        if (part == "..") return {};
+    return joined.generic_string();
+}
+
+}  // namespace
+
+std::string AssetLoader::AssetName(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name.substr(0, name.find('.'));
+}
+
+bool AssetLoader::IsPicture(const fs::path& file) { return Lower(file.extension().string()) == ".png"; }
+
+AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, const std::string& label,
+                               std::vector<AssetError>& errors, std::set<std::string>* pagesNamed) {
+    const std::string file = Generic(relative);
+    const std::string lower = Lower(relative.filename().string());
+    const std::string name = AssetName(relative);
+    auto fail = [&](const std::string& message) {
+        errors.push_back(AssetError{file, "", message});
+        return nullptr;
+    };
+    if (name.empty()) return fail("an asset file needs a name before its extension");
+
+    std::string readError;
+    auto bytes = Files::ReadAll(root / relative, &readError);
+    if (!bytes) return fail("cannot read: " + readError);
+
+    try {
+        if (EndsWith(lower, ".wav") || EndsWith(lower, ".ogg")) {
+            const auto format = EndsWith(lower, ".wav") ? AudioClip::Format::Wav : AudioClip::Format::Ogg;
+            return AudioClip::FromBytes(std::move(*bytes), format, fs::absolute(root / relative), name, label, file, errors);
+        }
+        if (!EndsWith(lower, ".json")) return fail("unknown kind of asset (expected .template.json, .atlas.json, .json, .wav or .ogg)");
+
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(*bytes);
+        } catch (const nlohmann::json::parse_error& e) {
+            return fail(std::string("invalid JSON: ") + e.what());
+        }
+        if (EndsWith(lower, ".template.json")) return TemplateAsset::Parse(doc, name, label, file, errors);
+        if (EndsWith(lower, ".atlas.json")) {
+            const std::string page = PageOf(doc, relative);
+            if (page.empty()) {
+                errors.push_back(AssetError{file, "/page", "expected the file name of a PNG page in the same label"});
+                return nullptr;
+            }
+            if (pagesNamed) pagesNamed->insert(page);
+            std::string pageError;
+            auto pageBytes = Files::ReadAll(root / page, &pageError);
+            if (!pageBytes) {
+                errors.push_back(AssetError{file, "/page", "cannot read the page \"" + page + "\": " + pageError});
+                return nullptr;
+            }
+            auto image = ImageData::Decode(*pageBytes, &pageError);
+            if (!image) {
+                errors.push_back(AssetError{file, "/page", "cannot decode the page \"" + page + "\": " + pageError});
+                return nullptr;
+            }
+            return SpriteAtlas::Parse(doc, std::move(image), name, label, file, page, errors);
+        }
+        return std::make_shared<JsonAsset>(nlohmann::ordered_json::parse(*bytes), name, label, file);
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot load: ") + e.what());
+    }
+}
+
+LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& label) {
+    LabelContents out;
+    out.label = label;
+    std::error_code ec;
+    const fs::path dir = root / label;
+    if (label.empty() || label.find('/') != std::string::npos || !fs::is_directory(dir, ec)) {
+        out.failure = "no label folder \"" + label + "\" under " + root.string();
+        return out;
+    }
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string fname = it->path().filename().string();
+        if (!fname.empty() && fname[0] == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec));
+    }
+    if (ec) {
+        out.failure = "cannot list " + dir.string() + ": " + ec.message();
+        return out;
+    }
+    out.found = true;
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return Generic(a) < Generic(b); });
+
+    std::set<std::string> pagesUsed;
+    std::map<std::pair<std::string, AssetKind>, std::string> seen;
+    for (const auto& rel : files) {
+        if (IsPicture(rel)) continue;
+        AssetPtr asset = LoadFile(root, rel, label, out.errors, &pagesUsed);
+        if (!asset) continue;
+        auto [it, fresh] = seen.try_emplace({asset->Name(), asset->Kind()}, asset->File());
+        if (!fresh) {
+            out.errors.push_back(AssetError{asset->File(), "",
+                                            std::string("another ") + AssetKindName(asset->Kind()) + " named \"" +
+                                                asset->Name() + "\" is already in label \"" + label + "\" (" +
+                                                it->second + ")"});
+            continue;
+        }
+        out.assets.push_back(std::move(asset));
+    }
+    for (const auto& rel : files)
+        if (IsPicture(rel) && !pagesUsed.contains(Generic(rel)))
+            out.errors.push_back(AssetError{Generic(rel), "", "a picture that no atlas of the label names as its page"});
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#include "engine/assets/SpriteAtlas.h"
+
+#include <cmath>
+
+namespace Engine {
+
+using nlohmann::json;
+
+std::shared_ptr<const Sprite> Sprite::WholeImage(std::shared_ptr<const ImageData> image, std::string name) {
+    if (!image) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->rect = Rect{{0, 0}, {static_cast<float>(image->width), static_cast<float>(image->height)}};
+    s->pivot = {0.5f, 0.5f};
+    s->page = std::move(image);
+    return s;
+}
+
+namespace {
+
+bool Numbers(const json& v, size_t n, double* out) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return false;
+        out[i] = v[i].get<double>();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const json& document, std::shared_ptr<const ImageData> page,
+                                                std::string name, std::string label, std::string file,
+                                                std::string pageFile, std::vector<AssetError>& errors) {
+    const size_t before = errors.size();
+    auto fail = [&](const std::string& path, const std::string& message) {
+        errors.push_back(AssetError{file, path, message});
+    };
+    std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas(AssetKind::SpriteAtlas, std::move(name), std::move(label), file));
+    atlas->_page = page;
+    atlas->_pageFile = std::move(pageFile);
+    if (!document.is_object()) {
+        fail("", "an atlas is a JSON object with \"page\" and \"frames\"");
+        return nullptr;
+    }
+    for (const auto& [key, _] : document.items())
+        if (key != "page" && key != "frames") fail("/" + key, "unknown atlas key \"" + key + "\"");
+    if (!document.contains("frames") || !document["frames"].is_object()) {
+        fail("/frames", "expected an object of frames by sprite name");
+        return nullptr;
+    }
+    for (const auto& [spriteName, frame] : document["frames"].items()) {
+        const std::string path = "/frames/" + spriteName;
+        if (!frame.is_object()) {
+            fail(path, "expected {\"rect\": [x, y, w, h], \"pivot\": [x, y]}");
+            continue;
+        }
+        for (const auto& [key, _] : frame.items())
+            if (key != "rect" && key != "pivot") fail(path + "/" + key, "unknown frame key \"" + key + "\"");
+        double r[4];
+        if (!frame.contains("rect") || !Numbers(frame["rect"], 4, r)) {
+            fail(path + "/rect", "expected [x, y, width, height] in pixels");
+            continue;
+        }
+        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || (page && (r[0] + r[2] > page->width || r[1] + r[3] > page->height))) {
+            fail(path + "/rect", "the rectangle lies outside the " + std::to_string(page ? page->width : 0) + "x" +
+                                     std::to_string(page ? page->height : 0) + " page");
+            continue;
+        }
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = spriteName;
+        sprite->page = page;
+        sprite->rect = Rect{{static_cast<float>(r[0]), static_cast<float>(r[1])}, {static_cast<float>(r[2]), static_cast<float>(r[3])}};
+        if (frame.contains("pivot")) {
+            double p[2];
+            if (!Numbers(frame["pivot"], 2, p)) {
+                fail(path + "/pivot", "expected [x, y] as fractions of the rectangle");
+                continue;
+            }
+            sprite->pivot = {static_cast<float>(p[0]), static_cast<float>(p[1])};
+        }
+        atlas->_sprites[spriteName] = std::move(sprite);
+    }
+    if (errors.size() != before) return nullptr;
+    return atlas;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
+    auto it = _sprites.find(name);
+    return it == _sprites.end() ? nullptr : it->second;
+}
+
+}  // namespace Engine

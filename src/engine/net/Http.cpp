@@ -1,0 +1,171 @@
+#include "engine/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::string* body;
+    size_t maxBytes;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (t->body->size() + bytes > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body->append(data, bytes);
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancel && t->cancel->load() ? 1 : 0;
+}
+
+bool IsWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+Http::Http() { GlobalInit(); }
+
+Http::~Http() {
+    _cancel = true;
+    std::list<std::unique_ptr<Worker>> workers;
+    {
+        std::lock_guard lock(_mutex);
+        workers.swap(_workers);
+    }
+    for (auto& w : workers) w->thread.join();
+    *_alive = false;
+}
+
+Http& Http::Instance() {
+    static Http instance;
+    return instance;
+}
+
+HttpResponse Http::Fetch(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel) {
+    HttpResponse r;
+    if (!IsWebAddress(url)) {
+        r.error = "only http and https addresses can be fetched";
+        return r;
+    }
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = "cannot start a transfer";
+        return r;
+    }
+    Transfer t{&r.body, options.maxBytes, false, cancel};
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        r.ok = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        char* type = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+    } else {
+        r.body.clear();
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            r.error = "the answer is larger than " + std::to_string(options.maxBytes) + " bytes";
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+            r.error = "timed out after " + std::to_string(options.timeoutSeconds) + " s";
+        else if (code == CURLE_ABORTED_BY_CALLBACK)
+            r.error = "cancelled";
+        else
+            r.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    }
+    curl_easy_cleanup(curl);
+    return r;
+}
+
+void Http::Reap() {
+    std::list<std::unique_ptr<Worker>> done;
+    {
+        std::lock_guard lock(_mutex);
+        for (auto it = _workers.begin(); it != _workers.end();)
+            if ((*it)->finished) {
+                done.push_back(std::move(*it));
+                it = _workers.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    for (auto& w : done) w->thread.join();
+}
+
+size_t Http::InFlight() const {
+    std::lock_guard lock(_mutex);
+    size_t n = 0;
+    for (const auto& w : _workers) n += w->finished ? 0 : 1;
+    return n;
+}
+
+HttpHandle Http::Get(const std::string& url, Done done, HttpOptions options) {
+    Reap();
+    auto op = std::make_shared<HttpOperation>();
+    op->_url = url;
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) {
+        Log::Error("Http: cannot fetch " + url + " without a running frame loop");
+        op->_done = true;
+        op->_response.error = "no runtime";
+        return op;
+    }
+    auto worker = std::make_unique<Worker>();
+    Worker* raw = worker.get();
+    std::weak_ptr<bool> alive = _alive;
+    {
+        std::lock_guard lock(_mutex);
+        _workers.push_back(std::move(worker));
+    }
+    raw->thread = std::thread([this, raw, op, url, options, runtime, alive, done = std::move(done)]() mutable {
+        HttpResponse response = Fetch(url, options, &_cancel);
+        if (!_cancel) {
+            runtime->Post([op, alive, done = std::move(done), response = std::move(response)]() mutable {
+                if (alive.expired()) return;
+                op->_response = std::move(response);
+                op->_done = true;
+                if (done) done(op->_response);
+            });
+        }
+        raw->finished = true;
+    });
+    return op;
+}
+
+}  // namespace Engine
