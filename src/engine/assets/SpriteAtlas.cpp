@@ -56,7 +56,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const json& document, std::share
             continue;
         }
         for (const auto& [key, _] : frame.items())
-            if (key != "rect" && key != "pivot") fail(path + "/" + key, "unknown frame key \"" + key + "\"");
+            if (key != "rect" && key != "pivot" && key != "border") fail(path + "/" + key, "unknown frame key \"" + key + "\"");
         double r[4];
         if (!frame.contains("rect") || !Numbers(frame["rect"], 4, r)) {
             fail(path + "/rect", "expected [x, y, width, height] in pixels");
@@ -78,6 +78,16 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const json& document, std::share
                 continue;
             }
             sprite->pivot = {static_cast<float>(p[0]), static_cast<float>(p[1])};
+        }
+        if (frame.contains("border")) {
+            double b[4];
+            if (!Numbers(frame["border"], 4, b) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+                b[0] + b[2] > r[2] || b[1] + b[3] > r[3]) {
+                fail(path + "/border", "expected [left, bottom, right, top] in pixels, inside the rectangle");
+                continue;
+            }
+            sprite->border = {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+                              static_cast<float>(b[3])};
         }
         atlas->_sprites[spriteName] = std::move(sprite);
     }

@@ -19,6 +19,11 @@ struct Sprite {
     std::shared_ptr<const ImageData> page;
     Rect rect;
     Vec2 pivot{0.5f, 0.5f};
+    // Nine-slice borders in pixels: the corners keep their size when the sprite is stretched.
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    } border;
 
     // A sprite of a whole picture, pivot at its centre (downloaded pictures).
     static std::shared_ptr<const Sprite> WholeImage(std::shared_ptr<const ImageData> image, std::string name = {});
