@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetChecker.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/assets/TempAssetRoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+
+using namespace Engine;
+using TestSupport::TempAssetRoot;
+
+namespace {
+
+// A label with one asset of every kind, and one broken template.
+void WriteCommon(const TempAssetRoot& root) {
+    root.Write("common/popup/window_dialog_small.template.json", TempAssetRoot::Template("window_dialog_small"));
+    root.Write("common/broken.template.json", R"({"root": {"name": "broken", "components": [{"type": "NoSuchType"}]}})");
+    root.Png("common/atlas_common.png", 32, 16);
+    root.Write("common/atlas_common.atlas.json",
+               R"({"page": "atlas_common.png", "frames": {"btn_ok": {"rect": [0, 0, 16, 16]}, "dot": {"rect": [16, 0, 4, 4], "pivot": [0, 1]}}})");
+    root.Write("common/sfx_click.wav", TempAssetRoot::Wav());
+    root.Write("common/table.json", R"({"b": 1, "a": 2})");
+}
+
+// Runs frames until the operation is done (the worker decodes meanwhile).
+void RunUntilDone(Runtime& runtime, Assets& assets, const AssetHandle& op) {
+    for (int i = 0; i < 200 && !op->IsDone(); ++i) {
+        assets.WaitIdle();
+        runtime.Frame(1.0 / 60);
+    }
+}
+
+}  // namespace
+
+TEST(Assets, LabelLoadsOnWorkerAndCompletesOnALaterFrame) {
+    Runtime runtime;
+    TempAssetRoot root;
+    WriteCommon(root);
+    LogCapture log;
+    Assets assets(root.Path());
+
+    int calls = 0;
+    auto op = assets.LoadLabel("common", [&](const AssetOperation& done) {
+        ++calls;
+        EXPECT_TRUE(done.Succeeded());
+    });
+    assets.WaitIdle();
+    EXPECT_FALSE(op->IsDone()) << "completion waits for the main thread";
+    EXPECT_EQ(calls, 0);
+    runtime.Frame(1.0 / 60);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(calls, 1);
+
+    // The broken template is left out and named; the others load.
+    std::vector<std::string> names;
+    for (const auto& a : op->Result()) names.push_back(a->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"atlas_common", "window_dialog_small", "sfx_click", "table"}));
+    ASSERT_EQ(op->Errors().size(), 1u);
+    EXPECT_EQ(op->Errors()[0].file, "common/broken.template.json");
+    EXPECT_EQ(op->Errors()[0].jsonPath, "/root/components/0/type");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "common/broken.template.json: /root/components/0/type"));
+
+    auto atlas = assets.Find<SpriteAtlas>("common/anything/atlas_common");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->Page()->width, 32);
+    EXPECT_EQ(atlas->Page()->rgba.size(), 32u * 16 * 4);
+    EXPECT_EQ(atlas->GetSprite("dot")->rect.size.x, 4);
+    EXPECT_EQ(atlas->GetSprite("dot")->pivot.y, 1);
+    EXPECT_FALSE(atlas->GetSprite("missing"));
+    EXPECT_EQ(assets.Find<AudioClip>("common/sfx_click")->GetFormat(), AudioClip::Format::Wav);
+    EXPECT_EQ(assets.Find<JsonAsset>("common/table")->Data().begin().key(), "b");
+    // Other kinds that share the name are passed over.
+    EXPECT_FALSE(assets.Find<TemplateAsset>("common/atlas_common"));
+
+    Node* copy = assets.Instantiate(*assets.Find<TemplateAsset>("common/popup/window_dialog_small"), nullptr);
+    EXPECT_EQ(copy->Name(), "window_dialog_small");
+
+    op->Release();
+    EXPECT_FALSE(assets.IsLabelLoaded("common"));
+    EXPECT_FALSE(assets.Find("common/table"));
+}
+
+TEST(Assets, MissingLabelFailsAndSingleAssetsLoadByAddress) {
+    Runtime runtime;
+    TempAssetRoot root;
+    WriteCommon(root);
+    LogCapture log;
+    Assets assets(root.Path());
+
+    auto missing = assets.LoadLabel("sounds");
+    RunUntilDone(runtime, assets, missing);
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->Succeeded());
+    EXPECT_NE(missing->Failure().find("no label folder \"sounds\""), std::string::npos);
+
+    auto one = assets.LoadAsset("common/x/window_dialog_small");
+    RunUntilDone(runtime, assets, one);
+    ASSERT_TRUE(one->Succeeded());
+    ASSERT_EQ(one->Result().size(), 1u);
+    EXPECT_EQ(one->Result()[0]->Kind(), AssetKind::Template);
+
+    auto bad = assets.LoadAsset("common/broken");
+    RunUntilDone(runtime, assets, bad);
+    EXPECT_FALSE(bad->Succeeded());
+    EXPECT_EQ(bad->Errors().size(), 1u);
+}
+
+TEST(Assets, FileFaultsAreReportedPerAsset) {
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"game_main/a.template.json", "{ not json", "invalid JSON"},
+        {"game_main/b.wav", "OggS....", "not a WAV file"},
+        {"game_main/c.ogg", "RIFF....WAVE", "not an OGG file"},
+        {"game_main/d.txt", "hello", "unknown kind of asset"},
+        {"game_main/e.atlas.json", R"({"page": "nowhere.png", "frames": {}})", "cannot read the page"},
+        {"game_main/f.atlas.json", R"({"page": "../common/x.png", "frames": {}})", "PNG page in the same label"},
+        {"game_main/g.atlas.json", R"({"page": "g.png", "frames": {"s": {"rect": [0, 0, 99, 1]}}})", "outside the 8x8 page"},
+        {"game_main/stray.png", "", "no atlas of the label names"},
+    };
+    for (const Case& c : cases) {
+        TempAssetRoot root;
+        root.Png("game_main/g.png", 8, 8);
+        if (std::string(c.file).ends_with(".png"))
+            root.Png(c.file, 4, 4);
+        else
+            root.Write(c.file, c.content);
+        root.Write("game_main/ok.template.json", TempAssetRoot::Template("ok"));
+        if (std::string(c.file) != "game_main/g.atlas.json")
+            root.Write("game_main/g.atlas.json", R"({"page": "g.png", "frames": {}})");
+        LabelContents contents = AssetLoader::LoadLabel(root.Path(), "game_main");
+        ASSERT_TRUE(contents.found) << c.file;
+        bool named = false;
+        for (const auto& e : contents.errors) named |= e.file == c.file && e.Text().find(c.fragment) != std::string::npos;
+        EXPECT_TRUE(named) << c.file << ": " << (contents.errors.empty() ? "no error" : contents.errors[0].Text());
+        bool okLoaded = false;
+        for (const auto& a : contents.assets) okLoaded |= a->Name() == "ok";
+        EXPECT_TRUE(okLoaded) << c.file;
+    }
+}
+
+TEST(Assets, DuplicateNamesOfOneKindAreAFault) {
+    TempAssetRoot root;
+    root.Write("uipanel/a/panel.template.json", TempAssetRoot::Template("panel"));
+    root.Write("uipanel/b/panel.template.json", TempAssetRoot::Template("panel"));
+    root.Write("uipanel/panel.json", "{}");
+    LabelContents contents = AssetLoader::LoadLabel(root.Path(), "uipanel");
+    ASSERT_EQ(contents.assets.size(), 2u);  // the first template and the JSON data
+    ASSERT_EQ(contents.errors.size(), 1u);
+    EXPECT_EQ(contents.errors[0].file, "uipanel/b/panel.template.json");
+}
+
+TEST(Assets, BuiltInResourcesLoadByName) {
+    Runtime runtime;
+    TempAssetRoot root;
+    root.Write("resources/UIRoot.template.json", TempAssetRoot::Template("UIRoot"));
+    root.Write("resources/GameConfig.json", R"({"BallConfigs": []})");
+    LogCapture log;
+    Assets assets(root.Path());
+    auto ui = assets.LoadResource<TemplateAsset>("UIRoot");
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(assets.LoadResource<TemplateAsset>("UIRoot"), ui) << "kept after the first read";
+    EXPECT_TRUE(assets.LoadResource<JsonAsset>("GameConfig")->Data().contains("BallConfigs"));
+    EXPECT_FALSE(assets.LoadResource("Missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no built-in resource \"Missing\""));
+}
+
+TEST(AssetChecker, ListsEveryFaultAcrossLabels) {
+    TempAssetRoot root;
+    WriteCommon(root);
+    root.Write("uipanel/w.template.json",
+               R"({"root": {"name": "w", "components": [{"type": "NoSuchType"}], "children": [{"name": 5}]}})");
+    root.Folder("resources");
+    const auto report = AssetChecker::Check(root.Path(), {"common", "sounds", "uipanel", "resources"});
+    EXPECT_FALSE(report.Ok());
+    std::vector<std::string> texts;
+    for (const auto& e : report.errors) texts.push_back(e.Text());
+    auto has = [&](const std::string& fragment) {
+        for (const auto& t : texts)
+            if (t.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("sounds: the label folder \"sounds\" is missing"));
+    EXPECT_TRUE(has("common/broken.template.json: /root/components/0/type"));
+    EXPECT_TRUE(has("uipanel/w.template.json: /root/children/0/name"));
+    EXPECT_TRUE(has("uipanel/w.template.json: /root/components/0/type"));
+
+    TempAssetRoot clean;
+    clean.Write("common/a.template.json", TempAssetRoot::Template("a"));
+    clean.Folder("resources");
+    EXPECT_TRUE(AssetChecker::Check(clean.Path(), {"common", "resources"}).Ok());
+}
