@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+struct b2FixtureDef;
+
+namespace Engine {
+
+class ContactReceiver2D;
+class PhysicsWorld;
+class Rigidbody2D;
+
+// Base of the collider shapes. A collider joins the Rigidbody2D on its node, or without one
+// stands as a static body at its node (walls, floors, trigger zones). Sizes and the offset are in
+// board units in the node's space; the node's scale does not apply to them.
+//
+// A disabled collider (component disabled or node inactive) is out of the simulation and out of
+// every query. Changing a size keeps the contacts the collider is in and its body's mass.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    Vec2 Offset() const { return _offset; }
+    void SetOffset(Vec2 offset);
+
+    // A trigger reports overlaps (trigger calls) and does not push anything.
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool trigger);
+
+    // The material of this collider; without one, its body's; without that, the defaults.
+    const PhysicsMaterial2DPtr& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(PhysicsMaterial2DPtr material);
+    float Friction() const;
+    float Bounciness() const;
+
+    Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
+    bool InSimulation() const { return !_fixtures.empty(); }
+    // Whether the collider's shape contains the world point (false while out of the simulation).
+    bool OverlapPoint(Vec2 worldPoint) const;
+    // Colliders touching this one right now (after the last step).
+    int TouchingCount() const;
+
+protected:
+    Collider2D() = default;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Shapes, for the subclasses. AddShapes makes the fixtures from `def`; ReshapeInPlace updates
+    // the existing shapes to new sizes and answers false when they must be made anew.
+    virtual void AddShapes(b2Body* body, b2FixtureDef& def) = 0;
+    virtual bool ReshapeInPlace() { return false; }
+    void AddFixture(b2Body* body, b2FixtureDef& def, const b2Shape& shape);
+    const std::vector<b2Fixture*>& Fixtures() const { return _fixtures; }
+    // A subclass changed a size or point: reshape, or rebuild when that cannot be done in place.
+    void ShapeChanged();
+
+private:
+    friend class ContactTracker;
+    friend class PhysicsMaterial2D;
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+
+    struct ContactLink {
+        Collider2D* other;
+        uint32_t contacts;  // touching Box2D contacts between the two (several for edge chains)
+        bool trigger;
+        bool fresh;  // began since the last dispatch: enter is due, not stay
+    };
+
+    void Rebuild();
+    void DestroyFixtures();
+    void ReleaseOwnBody();
+    void Release();
+    void ApplyMaterial();
+    void UpdateMaterialUse();
+    const PhysicsMaterial2D* EffectiveMaterial() const;
+    b2Body* Body() const;
+    // Receivers on this node, refreshed when any receiver was made or freed.
+    const std::vector<ContactReceiver2D*>& Receivers();
+    ContactLink* FindLink(const Collider2D* other);
+    void WorldGone();
+
+    Ref<PhysicsWorld> _world;
+    BodyLink _ownLink;  // used while there is no Rigidbody2D
+    Rigidbody2D* _rigidbody = nullptr;
+    std::vector<b2Fixture*> _fixtures;
+    Vec2 _offset;
+    bool _isTrigger = false;
+    PhysicsMaterial2DPtr _material;
+    PhysicsMaterial2D* _materialInUse = nullptr;  // registered as a user of it
+    PhysicsMaterial2DPtr _materialHold;           // keeps the material in use alive
+    int _registryIndex = -1;
+    std::vector<ContactLink> _links;  // pairs this collider owns (the one with the lower id)
+    std::vector<ContactReceiver2D*> _receivers;
+    uint64_t _receiverGeneration = 0;
+};
+
+}  // namespace Engine
