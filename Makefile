@@ -4,7 +4,8 @@
 # Debian packages the build needs. Installed ones are skipped, so a second run is instant.
 DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev
+        nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev \
+        libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/ImageData.h"
+
+namespace Engine {
+
+// A place in the atlas, in pixels from its upper-left corner.
+struct AtlasRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The picture that holds every rasterized glyph: white pixels whose alpha is the glyph's coverage,
+// packed in shelves. It grows by doubling up to its maximum size; when even that is full it is
+// cleared and the glyphs still in use are rasterized again.
+//  - Version() increases whenever pixels change: upload the image again when it differs.
+//  - Generation() increases when regions already handed out move in atlas coordinates (the atlas
+//    grew, so every 0..1 coordinate shrinks) or become invalid (the atlas was cleared).
+//  - Epoch() increases only on a clear: regions allocated before it are gone.
+class GlyphAtlas {
+public:
+    static constexpr int kDefaultSize = 512;
+    static constexpr int kMaxSize = 4096;
+
+    explicit GlyphAtlas(int initialSize = kDefaultSize, int maxSize = kMaxSize);
+
+    // A free region of this size (plus a transparent gutter so that filtering never bleeds into
+    // a neighbour), growing the atlas when needed. Nothing when the atlas is at its maximum size
+    // and full: call Clear and try again.
+    std::optional<AtlasRegion> Allocate(int width, int height);
+    // Copies white pixels with the given coverage (one byte per pixel, rows top to bottom).
+    void Write(const AtlasRegion& region, const uint8_t* alpha, int pitch);
+    void Clear();
+
+    const ImageData& Image() const { return _image; }
+    uint64_t Version() const { return _version; }
+    uint64_t Generation() const { return _generation; }
+    uint64_t Epoch() const { return _epoch; }
+    int MaxSize() const { return _maxSize; }
+
+private:
+    struct Shelf {
+        int y = 0, height = 0, used = 0;
+    };
+    std::optional<AtlasRegion> FindSpace(int width, int height);
+    bool Grow();
+
+    ImageData _image;
+    std::vector<Shelf> _shelves;
+    int _maxSize;
+    uint64_t _version = 1;
+    uint64_t _generation = 1;
+    uint64_t _epoch = 1;
+};
+
+}  // namespace Engine

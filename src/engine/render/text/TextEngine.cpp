@@ -1,0 +1,175 @@
+#include "engine/render/text/TextEngine.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/render/text/FontCache.h"
+#include "engine/render/text/GlyphAtlas.h"
+#include "engine/render/text/TextLayout.h"
+
+namespace Engine {
+namespace {
+
+std::unique_ptr<TextEngine>& InstanceSlot() {
+    static std::unique_ptr<TextEngine> instance;
+    return instance;
+}
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+void AppendColor(std::string& key, Color c) {
+    AppendBytes(key, c.r);
+    AppendBytes(key, c.g);
+    AppendBytes(key, c.b);
+    AppendBytes(key, c.a);
+}
+
+}  // namespace
+
+FontSource FontSource::FromSettings(const Settings& settings, std::string_view commandLineFile) {
+    FontSource source;
+    source.file = commandLineFile.empty() ? settings.GetString(kFileKey) : std::string(commandLineFile);
+    source.family = settings.GetString(kFamilyKey, kDefaultFamily);
+    return source;
+}
+
+TextEngine::TextEngine(FontSource source, TextEngineOptions options)
+    : _options(options),
+      _atlas(std::make_unique<GlyphAtlas>(options.atlasSize, options.atlasMaxSize)),
+      _empty(std::make_shared<const TextMesh>()) {
+    if (_options.layoutCacheSize == 0) _options.layoutCacheSize = 1;
+    OpenFont(source);
+}
+
+TextEngine::~TextEngine() = default;
+
+void TextEngine::OpenFont(const FontSource& source) {
+    std::string searched;
+    auto tryFile = [&](const FontFile& file, const std::string& what) {
+        std::string why;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file.path, ec)) {
+            why = "no such file";
+        } else {
+            auto fonts = std::make_unique<FontCache>(file, *_atlas);
+            if (fonts->Usable(&why)) {
+                _font = file;
+                _font.hasChinese = fonts->HasGlyph(0x4E2D);
+                _fonts = std::move(fonts);
+                return true;
+            }
+        }
+        Log::Error("Text: cannot use the font file '" + file.path + "' (" + what + "): " + why);
+        searched += (searched.empty() ? "" : "; ") + what + " '" + file.path + "' (" + why + ")";
+        return false;
+    };
+
+    if (!source.file.empty()) {
+        if (tryFile(FontFile{source.file, source.faceIndex, {}, false}, "font file")) {
+            Log::Info("Text: font file '" + _font.path + "'");
+        }
+    }
+    if (!_fonts && !source.family.empty()) {
+        auto found = FontLocator::Find(source.family);
+        if (!found) {
+            searched += (searched.empty() ? "" : "; ") + std::string("fontconfig family '") + source.family +
+                        "' (no font installed)";
+        } else if (tryFile(*found, "fontconfig match for '" + source.family + "'")) {
+            if (_font.family != source.family) {
+                Log::Warning("Text: the font family '" + source.family + "' is not installed; using '" + _font.family +
+                             "' from '" + _font.path + "'");
+            } else {
+                Log::Info("Text: font '" + _font.family + "' from '" + _font.path + "'");
+            }
+        }
+    }
+    if (!_fonts) {
+        Log::Error("Text: no usable font, text will not be drawn. Searched: " +
+                   (searched.empty() ? std::string("nothing (no font file and no family given)") : searched) +
+                   ". Install fonts-wqy-microhei or pass --font FILE.");
+        return;
+    }
+    if (!_font.hasChinese) {
+        Log::Warning("Text: the font '" + _font.path + "' has no Chinese characters; they will draw as boxes");
+    }
+}
+
+TextEngine& TextEngine::Instance() {
+    auto& slot = InstanceSlot();
+    if (!slot) slot = std::make_unique<TextEngine>(FontSource::FromSettings(Settings::Instance()));
+    return *slot;
+}
+
+void TextEngine::OpenInstance(FontSource source, TextEngineOptions options) {
+    auto& slot = InstanceSlot();
+    slot.reset();
+    slot = std::make_unique<TextEngine>(std::move(source), options);
+}
+
+std::string TextEngine::CacheKey(std::string_view text, const TextSettings& s) {
+    std::string key;
+    key.reserve(text.size() + 96);
+    key.append(text);
+    key.push_back('\0');
+    AppendBytes(key, s.fontSize);
+    AppendColor(key, s.color);
+    AppendBytes(key, static_cast<int>(s.alignment));
+    AppendBytes(key, s.wrap);
+    AppendBytes(key, s.rectSize.x);
+    AppendBytes(key, s.rectSize.y);
+    AppendBytes(key, s.lineSpacing);
+    AppendBytes(key, s.richText);
+    AppendBytes(key, s.outlineColor.has_value());
+    if (s.outlineColor) {
+        AppendColor(key, *s.outlineColor);
+        AppendBytes(key, s.outlineWidth);
+    }
+    AppendBytes(key, s.pixelScale);
+    return key;
+}
+
+std::shared_ptr<const TextMesh> TextEngine::Layout(std::string_view text, const TextSettings& settings) {
+    if (!_fonts) return _empty;
+    std::string key = CacheKey(text, settings);
+    if (auto it = _index.find(key); it != _index.end()) {
+        auto entry = it->second;
+        if (entry->second->atlasGeneration == _atlas->Generation()) {
+            _lru.splice(_lru.begin(), _lru, entry);
+            return entry->second;
+        }
+        _index.erase(it);
+        _lru.erase(entry);
+    }
+    auto mesh = std::make_shared<const TextMesh>(TextLayout::Build(text, settings, *_fonts));
+    _lru.emplace_front(std::move(key), mesh);
+    _index.emplace(_lru.front().first, _lru.begin());
+    while (_lru.size() > _options.layoutCacheSize) {
+        _index.erase(_lru.back().first);
+        _lru.pop_back();
+    }
+    return mesh;
+}
+
+bool TextEngine::IsCurrent(const TextMesh& mesh) const {
+    return mesh.Empty() || mesh.atlasGeneration == _atlas->Generation();
+}
+
+const ImageData& TextEngine::Atlas() const { return _atlas->Image(); }
+uint64_t TextEngine::AtlasVersion() const { return _atlas->Version(); }
+uint64_t TextEngine::AtlasGeneration() const { return _atlas->Generation(); }
+size_t TextEngine::RasterizedGlyphs() const { return _fonts ? _fonts->RasterCount() : 0; }
+
+void TextEngine::ClearLayoutCache() {
+    _index.clear();
+    _lru.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+
+// The text engine labels draw from.
+//
+//   Engine::TextEngine& text = Engine::TextEngine::Instance();   // or one of your own
+//   Engine::TextSettings s;
+//   s.fontSize = 40; s.rectSize = node.GetRect().size; s.alignment = Engine::TextAnchor::MiddleCenter;
+//   std::shared_ptr<const Engine::TextMesh> mesh = text.Layout("再得<color=#FB7E3D> 12 </color>分", s);
+//   // upload text.Atlas() whenever text.AtlasVersion() differs from the version last uploaded
+//   // (the size may change too), then draw mesh->quads in order:
+//   //   position = quad.rect (local space of a pivot-(0.5, 0.5) rect: origin at its centre, y up),
+//   //   texture  = the atlas, quad.uvMin at the rect's upper-left corner, quad.uvMax at its
+//   //              lower-right (v runs down the atlas rows, as the image is stored),
+//   //   colour   = quad.color times the label's own tint (white glyphs, coverage in alpha).
+//
+// Call Layout whenever the label draws: an unchanged text and settings come from a bounded cache
+// without any work, and a mesh whose atlas coordinates went stale (the atlas grew or was
+// cleared) is laid out again. A caller that keeps meshes itself checks IsCurrent(mesh).
+//
+// The font: the file given by the caller (the `--font FILE` flag) or in the setting
+// "text.font_file", else the family in "text.font_family" (default "WenQuanYi Micro Hei") found
+// through fontconfig. Without any usable font a log line names what was searched and every layout
+// is an empty mesh. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets/ImageData.h"
+#include "engine/render/text/FontLocator.h"
+#include "engine/render/text/TextMesh.h"
+#include "engine/render/text/TextSettings.h"
+
+namespace Engine {
+
+class FontCache;
+class GlyphAtlas;
+class Settings;
+
+// Which font to use: an explicit file first, then a family looked up through fontconfig.
+struct FontSource {
+    static constexpr const char* kDefaultFamily = "WenQuanYi Micro Hei";
+    static constexpr const char* kFileKey = "text.font_file";
+    static constexpr const char* kFamilyKey = "text.font_family";
+
+    std::string file;
+    int faceIndex = 0;
+    // Empty: no fontconfig lookup (only `file` is tried).
+    std::string family = kDefaultFamily;
+
+    // `commandLineFile` (when not empty) wins over the stored settings.
+    static FontSource FromSettings(const Settings& settings, std::string_view commandLineFile = {});
+};
+
+struct TextEngineOptions {
+    int atlasSize = 512;
+    int atlasMaxSize = 4096;
+    size_t layoutCacheSize = 512;
+};
+
+class TextEngine {
+public:
+    explicit TextEngine(FontSource source = {}, TextEngineOptions options = {});
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    // The game's engine, from the stored settings; made on first use.
+    static TextEngine& Instance();
+    // Replaces the game's engine (start-up with `--font FILE`, tests). Meshes from the old one
+    // refer to its atlas and must be laid out again.
+    static void OpenInstance(FontSource source, TextEngineOptions options = {});
+
+    std::shared_ptr<const TextMesh> Layout(std::string_view text, const TextSettings& settings);
+    // Whether the mesh's atlas coordinates still hold.
+    bool IsCurrent(const TextMesh& mesh) const;
+
+    bool HasFont() const { return _fonts != nullptr; }
+    // The font in use (empty path without one).
+    const FontFile& Font() const { return _font; }
+
+    const ImageData& Atlas() const;
+    uint64_t AtlasVersion() const;
+    uint64_t AtlasGeneration() const;
+
+    // Glyph pictures rasterized so far and layouts held in the cache (tests, the debug console).
+    size_t RasterizedGlyphs() const;
+    size_t CachedLayouts() const { return _lru.size(); }
+    void ClearLayoutCache();
+
+private:
+    void OpenFont(const FontSource& source);
+    static std::string CacheKey(std::string_view text, const TextSettings& settings);
+
+    using Entry = std::pair<std::string, std::shared_ptr<const TextMesh>>;
+
+    TextEngineOptions _options;
+    FontFile _font;
+    std::unique_ptr<GlyphAtlas> _atlas;
+    std::unique_ptr<FontCache> _fonts;
+    std::list<Entry> _lru;  // most recent first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> _index;
+    std::shared_ptr<const TextMesh> _empty;
+};
+
+}  // namespace Engine
