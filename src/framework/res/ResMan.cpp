@@ -1,0 +1,69 @@
+#include "framework/res/ResMan.h"
+
+#include "engine/core/Routine.h"
+
+namespace GKIT {
+namespace {
+
+struct PendingMap {
+    bool done = false;
+    bool ok = false;
+    std::shared_ptr<GResMap> map;
+};
+
+Engine::Routine Preload(std::function<void()> callback, std::function<void(float)> onLoading) {
+    auto& maps = ResMan::Instance().maps;
+    maps = {};
+    int p = 0;
+    const int total = static_cast<int>(ResMan::preloadKeys.size());
+    for (const std::string& key : ResMan::preloadKeys) {
+        auto pending = std::make_shared<PendingMap>();
+        GRes::LoadResMap(key, [pending](bool ok, std::shared_ptr<GResMap> map) {
+            pending->done = true;
+            pending->ok = ok;
+            pending->map = std::move(map);
+        });
+        co_await Engine::WaitUntil([pending] { return pending->done; });
+        if (pending->ok) maps[key] = pending->map;
+        ++p;
+        if (onLoading) onLoading(static_cast<float>(p) / static_cast<float>(total));
+    }
+    if (onLoading) onLoading(1.0f);
+    if (callback) callback();
+}
+
+}  // namespace
+
+Engine::RoutineHandle ResMan::StartPreLoad(std::function<void()> callback, std::function<void(float)> onLoading) {
+    return Engine::StartRoutine(nullptr, Preload(std::move(callback), std::move(onLoading)));
+}
+
+bool ResMan::MapExists(const std::string& label) { return Instance().maps.contains(label); }
+
+bool ResMan::AddressToKeyAndName(const std::string& address, std::string& label, std::string& name) {
+    const size_t first = address.find('/');
+    if (first == std::string::npos) {
+        label.clear();
+        name = address;
+        return false;
+    }
+    label = address.substr(0, first);
+    name = address.substr(address.rfind('/') + 1);
+    return true;
+}
+
+Engine::Node* ResMan::Clone(const std::string& address, Engine::Node* parent) {
+    std::string label, name;
+    if (!AddressToKeyAndName(address, label, name)) return nullptr;
+    return Clone(label, name, parent);
+}
+
+Engine::Node* ResMan::Clone(const std::string& label, const std::string& name, Engine::Node* parent) {
+    auto asset = LoadExits<Engine::TemplateAsset>(label, name);
+    if (!asset) return nullptr;
+    Engine::Node* copy = GRes::System().Instantiate(*asset, parent);
+    if (copy) copy->SetName(name);
+    return copy;
+}
+
+}  // namespace GKIT

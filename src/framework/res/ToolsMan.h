@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/GSingleton.h"
+#include "framework/res/Material.h"
+#include "framework/res/SpritesUtill.h"
+
+namespace GKIT {
+
+class ToolsMan : public GSingleton<ToolsMan> {
+public:
+    // Reseeds the engine's random generator with the low 32 bits of the local time in ticks
+    // (100-nanosecond units since 0001-01-01), then draws from [min, max). Two calls within one
+    // tick give the same number.
+    int GetRandomNumber(int min, int max);
+    // The local wall-clock time in ticks.
+    static int64_t LocalTicks();
+
+    MaterialHandle GetGreyMat();
+    template <MaterialTarget TImage>
+    void SetUIGray(TImage* image) {
+        if (!image) return;
+        image->SetMaterial(GetGreyMat());
+        image->SetMaterialDirty();
+    }
+
+    MaterialHandle grayMaterial;
+
+private:
+    friend class GSingleton<ToolsMan>;
+    ToolsMan() = default;
+};
+
+}  // namespace GKIT
