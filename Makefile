@@ -4,6 +4,7 @@
 # Debian packages the build needs. Installed ones are skipped, so a second run is instant.
 DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
+        libepoxy-dev libgl1-mesa-dri xvfb xauth \
         nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev \
         libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
 

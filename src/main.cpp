@@ -1,22 +1,17 @@
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Time.h"
 #include "engine/core/Version.h"
+#include "engine/platform/App.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-void OnSignal(int) { g_interrupted = 1; }
-
+void OnSignal(int) { Engine::App::Interrupt(); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,27 +43,21 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Engine::Runtime runtime;
+    Engine::App::Options appOptions;
+    appOptions.headless = options.headless;
+    appOptions.screenWidth = options.screenWidth;
+    appOptions.screenHeight = options.screenHeight;
+    appOptions.frames = options.frames;
+    if (options.screenshot) appOptions.screenshot = *options.screenshot;
+    Engine::App app(appOptions);
+    if (!app.Start(&error)) {
+        std::fprintf(stderr, "plumory: %s\n", error.c_str());
+        return 1;
+    }
     Engine::Log::Info(std::string("Plumory ") + Engine::kVersion + (options.headless ? " (headless)" : "") +
                       ", data in " + Engine::DataDirectory::Get().string());
-    if (!options.headless) Engine::Log::Info("This build has no window yet; the frame loop runs until interrupted");
 
-    const int64_t frames = options.frames.value_or(-1);
-    constexpr double kStep = Engine::Time::kFixedDeltaTime;
-    auto last = std::chrono::steady_clock::now();
-    for (int64_t i = 0; (frames < 0 || i < frames) && !g_interrupted && !runtime.QuitRequested(); ++i) {
-        if (options.headless) {
-            runtime.Frame(kStep);
-            continue;
-        }
-        // Real time: frames paced at 60 a second, each as long as it really took.
-        const auto now = std::chrono::steady_clock::now();
-        runtime.Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                std::chrono::duration<double>(kStep)));
-    }
-
+    const int code = app.Run();
     if (Engine::Settings::Instance().Dirty()) Engine::Settings::Instance().Save();
-    return runtime.QuitRequested() ? runtime.ExitCode() : 0;
+    return code;
 }

@@ -27,7 +27,9 @@ std::string CommandLine::Usage() {
            "                     (default: $XDG_DATA_HOME/plumory or ~/.local/share/plumory)\n"
            "  --headless         no window and no sound: fixed frame step, simulated wall clock\n"
            "  --frames N         run N frames, then exit with code 0\n"
-           "  --seed N           seed every random draw, so that a run can be repeated\n";
+           "  --seed N           seed every random draw, so that a run can be repeated\n"
+           "  --screen WxH       the phone screen's size in pixels (default 1080x2340)\n"
+           "  --screenshot FILE  write a PNG of the frame after --frames N (default 1), then exit\n";
 }
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
@@ -93,6 +95,24 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.seed = *n;
+        } else if (name == "--screen") {
+            if (!takeValue(value)) return r;
+            const size_t x = value.find('x');
+            auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(std::string_view(value).substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(std::string_view(value).substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+                r.error = "--screen needs WIDTHxHEIGHT in pixels (64 to 8192 each), got '" + value + "'";
+                return r;
+            }
+            r.options.screenWidth = *w;
+            r.options.screenHeight = *h;
+        } else if (name == "--screenshot") {
+            if (!takeValue(value)) return r;
+            if (value.empty()) {
+                r.error = "--screenshot needs a file name, got an empty value";
+                return r;
+            }
+            r.options.screenshot = value;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(name) + "'";
             return r;
@@ -101,6 +121,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (r.options.screenshot && r.options.headless)
+        r.error = "--screenshot needs the window (the headless renderer draws nothing); drop --headless";
     return r;
 }
 

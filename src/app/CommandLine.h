@@ -15,6 +15,9 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
+    int screenWidth = 1080;
+    int screenHeight = 2340;
+    std::optional<std::string> screenshot;
 
     struct Result;
     // Parses argv (without the program name). Accepts "--flag value" and "--flag=value".

@@ -13,6 +13,12 @@ TEST(CommandLine, GoodArguments) {
     EXPECT_EQ(r.options.dataDir, "/tmp/p");
     EXPECT_FALSE(r.options.help);
 
+    auto shot = CommandLine::Parse({"--screen", "1536x2048", "--screenshot", "out.png", "--frames", "5"});
+    ASSERT_TRUE(shot.Ok()) << shot.error;
+    EXPECT_EQ(shot.options.screenWidth, 1536);
+    EXPECT_EQ(shot.options.screenHeight, 2048);
+    EXPECT_EQ(shot.options.screenshot, "out.png");
+
     EXPECT_TRUE(CommandLine::Parse({}).Ok());
     EXPECT_TRUE(CommandLine::Parse({"--seed", "18446744073709551615"}).Ok());
 }
@@ -29,6 +35,9 @@ TEST(CommandLine, BadArgumentsNameTheFlag) {
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--version=2"}, "--version takes no value"},
         {{"stray"}, "unexpected argument 'stray'"},
+        {{"--screen", "1080x"}, "--screen needs WIDTHxHEIGHT"},
+        {{"--screen", "99999x100"}, "--screen needs WIDTHxHEIGHT"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},
     };
     for (const auto& [args, message] : cases) {
         auto r = CommandLine::Parse(args);

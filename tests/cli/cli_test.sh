@@ -35,6 +35,20 @@ expect 2 "--frames needs a value"     --frames
 expect 2 "--seed needs a whole number.*'1.5'"   --seed 1.5
 expect 2 "--data-dir needs a value"   --data-dir
 expect 2 "--headless takes no value"  --headless=yes
+expect 2 "--screen needs WIDTHxHEIGHT.*'1080'"  --screen 1080
+expect 2 "--screen needs WIDTHxHEIGHT.*'0x100'" --screen 0x100
+expect 2 "--screenshot needs the window"        --headless --screenshot shot.png
+expect 0 'headless'                   --headless --screen 1536x2048 --frames 2 --data-dir "$data"
+
+# Without a display the windowed game says so in one line and fails.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --frames 1 --data-dir "$data" 2>&1)
+rc=$?
+if [ "$rc" -ne 1 ] || ! grep -q "no display available" <<<"$out" || [ "$(wc -l <<<"$out")" -ne 1 ]; then
+    echo "FAIL: without a display -> exit $rc, output:"; echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+else
+    echo "ok:   plumory without a display"
+fi
 
 # The data folder is made when missing.
 rm -rf "$data/fresh"

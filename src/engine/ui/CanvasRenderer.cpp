@@ -1,0 +1,85 @@
+#include "engine/ui/CanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+
+namespace Engine {
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+ClipRect ScreenBounds(const Node* node, const Canvas& canvas) {
+    const auto corners = node->GetWorldCorners();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec3& c : corners) {
+        const Vec2 p = canvas.CanvasToScreen(c.XY());
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(x0 + 0.5f)), iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0), true};
+}
+
+}  // namespace
+
+void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
+    out.Clear();
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        const Node* root = scene.GetRoot(i);
+        if (!root->ActiveInHierarchy()) continue;
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (!canvas || !canvas->Enabled()) continue;
+        Walk(root, *canvas, 1.0f, ClipRect{}, out);
+    }
+}
+
+void CanvasRenderer::Walk(const Node* node, const Canvas& canvas, float alpha, ClipRect clip, DrawList& out) {
+    if (!node->ActiveInHierarchy()) return;
+    if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled())
+        alpha = group->IgnoreParentGroups() ? group->GetAlpha() : alpha * group->GetAlpha();
+    if (alpha <= 0) return;  // nothing below can show
+    if (const auto* mask = node->GetComponent<RectMask>(); mask && mask->Enabled())
+        clip = clip.Intersect(ScreenBounds(node, canvas));
+    if (clip.Empty()) return;
+
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        const auto* graphic = dynamic_cast<const Graphic*>(node->GetComponentAt(i));
+        if (graphic && graphic->IsActiveAndEnabled()) Emit(*graphic, canvas, alpha, clip, out);
+    }
+    for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), canvas, alpha, clip, out);
+}
+
+void CanvasRenderer::Emit(const Graphic& graphic, const Canvas& canvas, float alpha, const ClipRect& clip,
+                          DrawList& out) {
+    graphic.PopulateMesh(_mesh);
+    if (_mesh.indices.empty()) return;
+    const Affine2 toWorld = graphic.GetNode()->LocalToWorld();
+    const float scale = canvas.ScaleFactor();
+    const Vec2 origin = canvas.ScreenSize() * 0.5f;
+    _vertices.clear();
+    for (const UIVertex& v : _mesh.vertices) {
+        const Vec2 p = toWorld.Apply(v.position) * scale + origin;
+        _vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b),
+                             Byte(v.color.a * alpha)});
+    }
+    DrawState state;
+    state.texture = _mesh.texture;
+    state.textureVersion = _mesh.textureVersion;
+    state.material = graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
+    state.clip = clip;
+    state.canvasScale = scale;
+    state.canvasOrigin = origin;
+    out.AddTriangles(state, _vertices.data(), _vertices.size(), _mesh.indices.data(), _mesh.indices.size());
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TweenShortcuts.h"
+
+namespace Engine {
+
+struct ImageData;
+class Material;
+
+// Geometry of one graphic in its node's local space (the node's rectangle), before the canvas
+// renderer places it on the screen.
+struct UIVertex {
+    Vec2 position;
+    Vec2 uv;  // texture coordinates, origin at the top-left of the picture
+    Color color;
+};
+
+struct UIMesh {
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::shared_ptr<const ImageData> texture;  // null: plain white
+    uint64_t textureVersion = 0;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        texture.reset();
+        textureVersion = 0;
+    }
+    // Corners in order lower-left, upper-left, upper-right, lower-right.
+    void AddQuad(const UIVertex (&corners)[4]);
+};
+
+// Something drawn by the canvas renderer: a colour, a material and geometry. Drawn in hierarchy
+// order; the raycast-target flag decides whether touches can hit it.
+class Graphic : public Component, public AlphaTarget {
+public:
+    Graphic() { SetFrameCalls(false, false); }
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    float GetAlpha() const override { return _color.a; }
+    void SetAlpha(float a) override { _color.a = a; }
+
+    // Null: the default material.
+    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
+    void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
+
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+
+    // Fills `mesh` with this graphic's geometry in local space; empty for nothing to draw.
+    virtual void PopulateMesh(UIMesh& mesh) const = 0;
+
+private:
+    Color _color = Color::White();
+    std::shared_ptr<Material> _material;
+    bool _raycastTarget = true;
+};
+
+}  // namespace Engine
