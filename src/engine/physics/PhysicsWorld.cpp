@@ -106,8 +106,8 @@ void PhysicsWorld::SetSleepingAllowed(bool allowed) {
 
 void PhysicsWorld::Step(float seconds) {
     if (!_b2) return;
-    if (_stepping) {
-        Log::Error("PhysicsWorld.Step called from inside a step; ignored");
+    if (_stepping || _dispatching) {
+        Log::Error("PhysicsWorld.Step called from inside a step or its contact handlers; ignored");
         return;
     }
     if (!(seconds > 0.0f)) return;
@@ -117,8 +117,10 @@ void PhysicsWorld::Step(float seconds) {
     PushNodes();
     ++_stepCount;
     _stepping = false;
-    // Outside the step: handlers may change the world freely.
+    // Outside the step: handlers may change the world freely, but not step it again.
+    _dispatching = true;
     _contacts->Dispatch();
+    _dispatching = false;
 }
 
 b2Body* PhysicsWorld::CreateBody(BodyLink& link, int b2Type) {

@@ -127,7 +127,8 @@ private:
     uint64_t _stamp = 1;
     uint64_t _stepCount = 0;
     float _bounceThreshold = kDefaultBounceThreshold;
-    bool _stepping = false;
+    bool _stepping = false;     // Box2D is stepping: the world is locked
+    bool _dispatching = false;  // handlers are running
     Runtime* _runtime = nullptr;
     int _hookId = 0;
 
