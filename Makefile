@@ -1,12 +1,13 @@
 # The README's commands. `make test` alone takes a fresh Debian 12 machine to green tests.
-.PHONY: deps play test test-asan bench clean
+.PHONY: deps play test test-asan bench art-sheet clean
 
 # Debian packages the build needs. Installed ones are skipped, so a second run is instant.
 DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libepoxy-dev libgl1-mesa-dri xvfb xauth \
         nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev \
-        libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
+        libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
+        librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -40,6 +41,12 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+# Every atlas with its sprite names on one picture, to judge the art by eye.
+art-sheet: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target art-sheet
+	@echo "contact sheet: build/release/art-sheet.png"
 
 clean:
 	rm -rf build

@@ -1,0 +1,128 @@
+#include "AtlasPage.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <numeric>
+
+namespace Tools {
+namespace {
+
+// Shelf packing in a page of the given width: sprites in order, left to right, a new shelf when
+// a row is full. Returns the page height, or -1 when a sprite is wider than the page.
+int Shelves(const std::vector<SvgSprite>& sprites, const std::vector<size_t>& order, int width,
+            std::vector<Placement>& out) {
+    const int pad = AtlasPage::kPadding;
+    out.assign(sprites.size(), {});
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        const int cw = sprites[i].width + 2 * pad, ch = sprites[i].height + 2 * pad;
+        if (cw > width) return -1;
+        if (x + cw > width) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        out[i] = {x + pad, y + pad};
+        x += cw;
+        shelf = std::max(shelf, ch);
+    }
+    return y + shelf;
+}
+
+int RoundUp4(int v) { return (v + 3) / 4 * 4; }
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<AtlasPage> AtlasPage::Pack(std::vector<SvgSprite> sprites, std::string& error) {
+    std::sort(sprites.begin(), sprites.end(), [](const SvgSprite& a, const SvgSprite& b) { return a.name < b.name; });
+    for (size_t i = 1; i < sprites.size(); ++i)
+        if (sprites[i].name == sprites[i - 1].name) {
+            error = "two sources give the sprite \"" + sprites[i].name + "\"";
+            return std::nullopt;
+        }
+    if (sprites.empty()) {
+        error = "an atlas needs at least one sprite";
+        return std::nullopt;
+    }
+    // Tallest first keeps shelves tight; names break ties so the order never depends on input order.
+    std::vector<size_t> order(sprites.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (sprites[a].height != sprites[b].height) return sprites[a].height > sprites[b].height;
+        if (sprites[a].width != sprites[b].width) return sprites[a].width > sprites[b].width;
+        return sprites[a].name < sprites[b].name;
+    });
+
+    AtlasPage page;
+    long bestArea = -1;
+    for (int width = 64; width <= kMaxPageSide; width *= 2) {
+        std::vector<Placement> placed;
+        const int height = Shelves(sprites, order, width, placed);
+        if (height < 0 || height > kMaxPageSide) continue;
+        const int h = RoundUp4(height);
+        const long area = static_cast<long>(width) * h;
+        // The page with the shortest longest side wins (GPUs limit the side, and square pages
+        // waste least at the next size up); among those the smallest.
+        const int side = std::max(width, h), bestSide = std::max(page._width, page._height);
+        if (bestArea < 0 || side < bestSide || (side == bestSide && area < bestArea)) {
+            bestArea = area;
+            page._width = width;
+            page._height = h;
+            page._placements = std::move(placed);
+        }
+    }
+    if (bestArea < 0) {
+        error = "the sprites do not fit on a " + std::to_string(kMaxPageSide) + "x" + std::to_string(kMaxPageSide) + " page";
+        return std::nullopt;
+    }
+    page._sprites = std::move(sprites);
+    return page;
+}
+
+std::string AtlasPage::EncodePng() const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _width, _height);
+    cairo_surface_flush(surface);
+    auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::memset(data, 0, static_cast<size_t>(stride) * _height);
+    auto at = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x]; };
+    for (size_t i = 0; i < _sprites.size(); ++i) {
+        const SvgSprite& s = _sprites[i];
+        const Placement& p = _placements[i];
+        // The picture, then one extra ring repeating its edge.
+        for (int y = -1; y <= s.height; ++y)
+            for (int x = -1; x <= s.width; ++x) {
+                const int sx = std::clamp(x, 0, s.width - 1), sy = std::clamp(y, 0, s.height - 1);
+                at(p.x + x, p.y + y) = s.pixels[static_cast<size_t>(sy) * s.width + sx];
+            }
+    }
+    cairo_surface_mark_dirty(surface);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::string AtlasPage::FrameJson(const std::string& pageFile) const {
+    // One frame a line, in name order: small diffs when a sprite is added.
+    std::string out = "{\n \"page\": " + nlohmann::json(pageFile).dump() + ",\n \"frames\": {";
+    for (size_t i = 0; i < _sprites.size(); ++i) {
+        const SvgSprite& s = _sprites[i];
+        nlohmann::ordered_json frame;
+        frame["rect"] = {_placements[i].x, _placements[i].y, s.width, s.height};
+        frame["pivot"] = {s.pivot[0], s.pivot[1]};
+        if (s.border) frame["border"] = {(*s.border)[0], (*s.border)[1], (*s.border)[2], (*s.border)[3]};
+        out += (i ? ",\n  " : "\n  ") + nlohmann::json(s.name).dump() + ": " + frame.dump();
+    }
+    return out + "\n }\n}\n";
+}
+
+}  // namespace Tools
