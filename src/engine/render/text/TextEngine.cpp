@@ -114,9 +114,8 @@ void TextEngine::OpenInstance(FontSource source, TextEngineOptions options) {
     slot = std::make_unique<TextEngine>(std::move(source), options);
 }
 
-std::string TextEngine::CacheKey(std::string_view text, const TextSettings& s) {
-    std::string key;
-    key.reserve(text.size() + 96);
+void TextEngine::CacheKey(std::string& key, std::string_view text, const TextSettings& s) {
+    key.clear();
     key.append(text);
     key.push_back('\0');
     AppendBytes(key, s.fontSize);
@@ -133,13 +132,13 @@ std::string TextEngine::CacheKey(std::string_view text, const TextSettings& s) {
         AppendBytes(key, s.outlineWidth);
     }
     AppendBytes(key, s.pixelScale);
-    return key;
 }
 
 std::shared_ptr<const TextMesh> TextEngine::Layout(std::string_view text, const TextSettings& settings) {
     if (!_fonts) return _empty;
-    std::string key = CacheKey(text, settings);
-    if (auto it = _index.find(key); it != _index.end()) {
+    // The key is built in a kept buffer: a label drawn every frame costs no allocation.
+    CacheKey(_key, text, settings);
+    if (auto it = _index.find(std::string_view(_key)); it != _index.end()) {
         auto entry = it->second;
         if (entry->second->atlasGeneration == _atlas->Generation()) {
             _lru.splice(_lru.begin(), _lru, entry);
@@ -149,7 +148,7 @@ std::shared_ptr<const TextMesh> TextEngine::Layout(std::string_view text, const 
         _lru.erase(entry);
     }
     auto mesh = std::make_shared<const TextMesh>(TextLayout::Build(text, settings, *_fonts));
-    _lru.emplace_front(std::move(key), mesh);
+    _lru.emplace_front(_key, mesh);
     _index.emplace(_lru.front().first, _lru.begin());
     while (_lru.size() > _options.layoutCacheSize) {
         _index.erase(_lru.back().first);

@@ -94,7 +94,7 @@ public:
 
 private:
     void OpenFont(const FontSource& source);
-    static std::string CacheKey(std::string_view text, const TextSettings& settings);
+    static void CacheKey(std::string& key, std::string_view text, const TextSettings& settings);
 
     using Entry = std::pair<std::string, std::shared_ptr<const TextMesh>>;
 
@@ -105,6 +105,7 @@ private:
     std::list<Entry> _lru;  // most recent first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> _index;
     std::shared_ptr<const TextMesh> _empty;
+    std::string _key;
 };
 
 }  // namespace Engine
