@@ -1,0 +1,148 @@
+#include "engine/audio/AudioDecoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "engine/assets/AudioClip.h"
+
+namespace Engine {
+namespace {
+
+// libsndfile reads through these callbacks, so the clip never has to exist as a file.
+struct MemoryFile {
+    const std::string* bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t MemLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes->size()); }
+
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+    auto* f = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(f->bytes->size());
+    sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? size : 0;
+    f->position = std::clamp<sf_count_t>(base + offset, 0, size);
+    return f->position;
+}
+
+sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
+    auto* f = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(f->bytes->size());
+    const sf_count_t n = std::clamp<sf_count_t>(size - f->position, 0, count);
+    if (n > 0) std::memcpy(ptr, f->bytes->data() + f->position, static_cast<size_t>(n));
+    f->position += n;
+    return n;
+}
+
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+// An open libsndfile reader over bytes; closes itself.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : _file{&bytes} {
+        _io = {MemLength, MemSeek, MemRead, MemWrite, MemTell};
+        std::memset(&_info, 0, sizeof _info);
+        _handle = sf_open_virtual(&_io, SFM_READ, &_info, &_file);
+    }
+    ~Reader() {
+        if (_handle) sf_close(_handle);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    SNDFILE* Handle() const { return _handle; }
+    const SF_INFO& Info() const { return _info; }
+    std::string Error() const { return sf_strerror(_handle); }
+
+private:
+    MemoryFile _file;
+    SF_VIRTUAL_IO _io{};
+    SF_INFO _info{};
+    SNDFILE* _handle = nullptr;
+};
+
+bool Usable(const Reader& r, std::string* error) {
+    if (!r.Handle()) {
+        if (error) *error = "not a readable WAV or OGG clip: " + r.Error();
+        return false;
+    }
+    if (r.Info().channels <= 0 || r.Info().samplerate <= 0) {
+        if (error) *error = "the clip has no channels or no sample rate";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AudioDecoder::ReadInfo(const std::string& bytes, AudioClipInfo& out, std::string* error) {
+    Reader r(bytes);
+    if (!Usable(r, error)) return false;
+    out.channels = r.Info().channels;
+    out.sampleRate = r.Info().samplerate;
+    out.frames = r.Info().frames;
+    return true;
+}
+
+std::shared_ptr<const PcmData> AudioDecoder::Decode(const std::string& bytes, std::string* error) {
+    Reader r(bytes);
+    if (!Usable(r, error)) return nullptr;
+    const int channels = r.Info().channels;
+    std::vector<int16_t> raw(static_cast<size_t>(std::max<sf_count_t>(r.Info().frames, 0)) * channels);
+    const sf_count_t got = raw.empty() ? 0 : sf_readf_short(r.Handle(), raw.data(), r.Info().frames);
+    if (got < 0) {
+        if (error) *error = "cannot decode the clip: " + r.Error();
+        return nullptr;
+    }
+    raw.resize(static_cast<size_t>(got) * channels);
+
+    auto pcm = std::make_shared<PcmData>();
+    pcm->sampleRate = r.Info().samplerate;
+    if (channels <= 2) {
+        pcm->channels = channels;
+        pcm->samples = std::move(raw);
+    } else {
+        // Surround clips have no place in a 2D game; mixing them to mono keeps every channel audible.
+        pcm->channels = 1;
+        pcm->samples.resize(static_cast<size_t>(got));
+        for (sf_count_t f = 0; f < got; ++f) {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c) sum += raw[static_cast<size_t>(f * channels + c)];
+            pcm->samples[static_cast<size_t>(f)] = static_cast<int16_t>(sum / channels);
+        }
+    }
+    return pcm;
+}
+
+bool AudioDecoder::ReadInfo(const AudioClip& clip, AudioClipInfo& out, std::string* error) {
+    return ReadInfo(clip.Bytes(), out, error);
+}
+
+std::shared_ptr<const PcmData> AudioDecoder::Decode(const AudioClip& clip, std::string* error) {
+    return Decode(clip.Bytes(), error);
+}
+
+double AudioDecoder::Length(const std::shared_ptr<const AudioClip>& clip) {
+    if (!clip) return 0;
+    struct Entry {
+        std::weak_ptr<const AudioClip> clip;
+        double length;
+    };
+    static std::mutex mutex;
+    static std::map<const AudioClip*, Entry> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(clip.get());
+    if (it != cache.end() && it->second.clip.lock() == clip) return it->second.length;
+    // Forget clips that were released, so a new clip at the same address is read afresh.
+    std::erase_if(cache, [](const auto& e) { return e.second.clip.expired(); });
+    AudioClipInfo info;
+    const double length = ReadInfo(*clip, info) ? info.Length() : 0.0;
+    cache[clip.get()] = Entry{clip, length};
+    return length;
+}
+
+}  // namespace Engine
