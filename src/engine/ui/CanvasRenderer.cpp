@@ -66,11 +66,12 @@ void CanvasRenderer::Emit(const Graphic& graphic, const Canvas& canvas, float al
     const Affine2 toWorld = graphic.GetNode()->LocalToWorld();
     const float scale = canvas.ScaleFactor();
     const Vec2 origin = canvas.ScreenSize() * 0.5f;
+    const Color tint = graphic.GetTint();
     _vertices.clear();
     for (const UIVertex& v : _mesh.vertices) {
         const Vec2 p = toWorld.Apply(v.position) * scale + origin;
-        _vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b),
-                             Byte(v.color.a * alpha)});
+        _vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(v.color.r * tint.r), Byte(v.color.g * tint.g),
+                             Byte(v.color.b * tint.b), Byte(v.color.a * tint.a * alpha)});
     }
     DrawState state;
     state.texture = _mesh.texture;

@@ -48,6 +48,11 @@ public:
     float GetAlpha() const override { return _color.a; }
     void SetAlpha(float a) override { _color.a = a; }
 
+    // A second colour multiplied in when drawing (a button's pressed and disabled states), so
+    // that the authored colour stays what it was.
+    Color GetTint() const { return _tint; }
+    void SetTint(Color c) { _tint = c; }
+
     // Null: the default material.
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
@@ -60,6 +65,7 @@ public:
 
 private:
     Color _color = Color::White();
+    Color _tint = Color::White();
     std::shared_ptr<Material> _material;
     bool _raycastTarget = true;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/render/text/TextSettings.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+// A label: rich text laid out in the node's rectangle by the text engine and drawn from its glyph
+// atlas. The colour tints every glyph; markup colours multiply with it.
+class Text final : public Graphic {
+public:
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size > 0 ? size : 1; }
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor a) { _alignment = a; }
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool on) { _wrap = on; }
+    bool RichText() const { return _rich; }
+    void SetRichText(bool on) { _rich = on; }
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float s) { _lineSpacing = s; }
+    const std::optional<Color>& Outline() const { return _outline; }
+    void SetOutline(std::optional<Color> colour, float width = 2) {
+        _outline = colour;
+        _outlineWidth = width;
+    }
+
+    // The size the text asks for in its current rectangle's width.
+    Vec2 PreferredSize() const;
+
+    void PopulateMesh(UIMesh& mesh) const override;
+
+private:
+    TextSettings Settings() const;
+
+    std::string _text;
+    float _fontSize = 40;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    bool _rich = true;
+    float _lineSpacing = 1;
+    std::optional<Color> _outline;
+    float _outlineWidth = 2;
+};
+
+}  // namespace Engine
