@@ -51,7 +51,9 @@ std::vector<Label> ScreenLabels() {
     for (int i = 0; i < kLabels; ++i) {
         Label label;
         label.text = texts[i % 10];
-        label.text.replace(label.text.find("{0}"), 3, std::to_string(i));
+        if (auto at = label.text.find("{0}"); at != std::string::npos) {
+            label.text = label.text.substr(0, at) + std::to_string(i) + label.text.substr(at + 3);
+        }
         label.settings.fontSize = 30.0f + static_cast<float>(i % 4) * 6;
         label.settings.rectSize = {600, 160};
         label.settings.alignment = static_cast<Engine::TextAnchor>(i % 9);

@@ -105,9 +105,15 @@ int FontCache::Advance(char32_t codepoint, int pixelSize, bool bold) {
 }
 
 int FontCache::Kerning(char32_t previous, char32_t codepoint, int pixelSize, bool bold) {
-    TTF_Font* face = OpenFace(ClampSize(pixelSize), bold, 0);
-    if (!face) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(face, previous, codepoint);
+    pixelSize = ClampSize(pixelSize);
+    // Asking the face loads both glyphs (and reads the file): remember every pair once asked.
+    const uint64_t key = static_cast<uint64_t>(previous) | (static_cast<uint64_t>(codepoint) << 21) |
+                         (static_cast<uint64_t>(FaceKey(pixelSize, bold, 0)) << 42);
+    if (auto it = _kerning.find(key); it != _kerning.end()) return it->second;
+    TTF_Font* face = OpenFace(pixelSize, bold, 0);
+    int kerning = face ? TTF_GetFontKerningSizeGlyphs32(face, previous, codepoint) : 0;
+    _kerning.emplace(key, kerning);
+    return kerning;
 }
 
 const GlyphBitmap* FontCache::Raster(char32_t codepoint, int pixelSize, bool bold, int outline) {

@@ -76,6 +76,7 @@ private:
     std::unordered_map<uint32_t, Face> _faces;
     std::unordered_map<uint32_t, FaceMetrics> _metrics;
     std::unordered_map<uint64_t, GlyphEntry> _glyphs;
+    std::unordered_map<uint64_t, int> _kerning;
     uint64_t _useCounter = 0;
     size_t _rasterCount = 0;
     bool _ttfStarted = false;

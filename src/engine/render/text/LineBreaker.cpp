@@ -10,12 +10,14 @@ constexpr float kFitSlack = 0.01f;
 bool Contains(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
 // Characters that must not begin a line (they close what came before).
+bool IsIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
 bool IsClosing(char32_t c) {
-    return Contains(U",.!?;:)]}%'\"，。、！？；：」』》〉】）〕］｝〗〙〛…‥・ー％．”’", c);
+    return !IsIdeograph(c) && Contains(U",.!?;:)]}%'\"，。、！？；：」』》〉】）〕］｝〗〙〛…‥・ー％．”’", c);
 }
 
 // Characters that must not end a line (they open what comes after).
-bool IsOpening(char32_t c) { return Contains(U"([{（［｛「『《〈【〔〖“‘￥$", c); }
+bool IsOpening(char32_t c) { return !IsIdeograph(c) && Contains(U"([{（［｛「『《〈【〔〖“‘￥$", c); }
 
 float Width(const std::vector<BreakGlyph>& glyphs, size_t begin, size_t end) {
     while (end > begin && LineBreaker::IsBlank(glyphs[end - 1].codepoint)) --end;
@@ -35,6 +37,9 @@ bool LineBreaker::IsWide(char32_t c) {
 }
 
 bool LineBreaker::CanBreakBetween(char32_t before, char32_t after) {
+    // Letters and digits next to letters and digits: the common case, decided without lookups.
+    auto isAlnum = [](char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); };
+    if (isAlnum(before) && isAlnum(after)) return false;
     if (IsBlank(after)) return false;
     if (IsBlank(before)) return true;
     if (IsClosing(after) || IsOpening(before)) return false;

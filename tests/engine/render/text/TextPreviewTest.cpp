@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -43,8 +44,9 @@ int CountNear(const ImageData& image, Rect area, Color color) {
 
 }  // namespace
 
-// Writes text-preview.png and text-atlas.png (in the test's working directory, under
-// test-data/text) to look at: Chinese and Latin labels with colour, size, bold and outline.
+// Writes text-preview.png and text-atlas.png to look at (into $PLUMORY_TEST_OUTPUT, else the
+// temporary directory's plumory-text-preview): Chinese and Latin labels with colour, size, bold
+// and outline.
 TEST(TextPreview, DrawsChineseAndLatinLabelsIntoAPicture) {
     LogCapture log;
     TextEngine engine;
@@ -72,7 +74,8 @@ TEST(TextPreview, DrawsChineseAndLatinLabelsIntoAPicture) {
         TextTest::Composite(picture, engine.Atlas(), *mesh, label.center);
     }
 
-    fs::path dir = fs::current_path() / "test-data" / "text";
+    const char* output = std::getenv("PLUMORY_TEST_OUTPUT");
+    fs::path dir = output && *output ? fs::path(output) : fs::temp_directory_path() / "plumory-text-preview";
     fs::create_directories(dir);
     std::string error;
     ASSERT_TRUE(ImageData::SavePng(picture, (dir / "text-preview.png").string(), &error)) << error;
