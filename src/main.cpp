@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         std::printf("plumory %s\n", Engine::kVersion);
         return 0;
     }
+    if (options.checkAssets) return Game::RunAssetCheck(*options.checkAssets);
+    if (options.assetsDir && !Game::UseAssetRoot(*options.assetsDir)) return 1;
 
     if (options.dataDir) Engine::DataDirectory::Set(*options.dataDir);
     std::string error;

@@ -29,7 +29,9 @@ std::string CommandLine::Usage() {
            "  --frames N         run N frames, then exit with code 0\n"
            "  --seed N           seed every random draw, so that a run can be repeated\n"
            "  --screen WxH       the phone screen's size in pixels (default 1080x2340)\n"
-           "  --screenshot FILE  write a PNG of the frame after --frames N (default 1), then exit\n";
+           "  --screenshot FILE  write a PNG of the frame after --frames N (default 1), then exit\n"
+           "  --assets DIR       read the assets from DIR instead of the build's asset root\n"
+           "  --check-assets DIR check every asset under DIR, list all faults, exit 1 if any\n";
 }
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
@@ -113,6 +115,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.screenshot = value;
+        } else if (name == "--assets" || name == "--check-assets") {
+            if (!takeValue(value)) return r;
+            if (value.empty()) {
+                r.error = std::string(name) + " needs a folder, got an empty value";
+                return r;
+            }
+            (name == "--assets" ? r.options.assetsDir : r.options.checkAssets) = value;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(name) + "'";
             return r;

@@ -18,6 +18,8 @@ struct CommandLine {
     int screenWidth = 1080;
     int screenHeight = 2340;
     std::optional<std::string> screenshot;
+    std::optional<std::string> assetsDir;    // --assets DIR: another asset root
+    std::optional<std::string> checkAssets;  // --check-assets DIR: validate and exit
 
     struct Result;
     // Parses argv (without the program name). Accepts "--flag value" and "--flag=value".

@@ -16,14 +16,18 @@ Engine::Routine Preload(std::function<void()> callback, std::function<void(float
     maps = {};
     int p = 0;
     const int total = static_cast<int>(ResMan::preloadKeys.size());
-    for (const std::string& key : ResMan::preloadKeys) {
-        auto pending = std::make_shared<PendingMap>();
+    std::shared_ptr<PendingMap> pending;
+    for (size_t i = 0; i < ResMan::preloadKeys.size(); ++i) {
+        const std::string key = ResMan::preloadKeys[i];
+        pending = std::make_shared<PendingMap>();
         GRes::LoadResMap(key, [pending](bool ok, std::shared_ptr<GResMap> map) {
             pending->done = true;
             pending->ok = ok;
             pending->map = std::move(map);
         });
-        co_await Engine::WaitUntil([pending] { return pending->done; });
+        // A named awaiter: GCC 12 destroys a temporary awaiter's captured lambda twice.
+        Engine::WaitUntil loaded([pending] { return pending->done; });
+        co_await loaded;
         if (pending->ok) maps[key] = pending->map;
         ++p;
         if (onLoading) onLoading(static_cast<float>(p) / static_cast<float>(total));

@@ -105,7 +105,9 @@ void SpritesUtill::SetSprite(TImage* image, const std::string& url) {
 template <class TImage>
 Engine::Routine SpritesUtill::Download(Engine::Ref<TImage> image, std::string url) {
     Engine::HttpHandle op = Engine::Http::Instance().Get(url, {}, DownloadOptions);
-    co_await Engine::WaitUntil([op] { return op->IsDone(); });
+    // A named awaiter: GCC 12 destroys a temporary awaiter's captured lambda twice.
+    Engine::WaitUntil answered([op] { return op->IsDone(); });
+    co_await answered;
     const Engine::HttpResponse& response = op->Response();
     if (!response.ok) co_return;
     std::string why;

@@ -92,7 +92,7 @@ std::shared_ptr<const Engine::ComponentRecipe> ParseBinder(Engine::PropertyReade
         out.plain.variableType = *type;
         if (Variables::UsesObjectValue(*type)) {
             if (v.contains("dataValue") && !(v["dataValue"].is_string() && v["dataValue"].get<std::string>().empty()))
-                fail("dataValue", std::string("a ") + Variables::VariableTypeName(*type) + " variable keeps its value in objectValue");
+                fail("dataValue", std::string("a variable of type ") + Variables::VariableTypeName(*type) + " keeps its value in objectValue");
             if (v.contains("objectValue")) {
                 const size_t before = reader.Context().Errors().size();
                 out.ref = reader.Reference(v["objectValue"], Engine::TemplateParseContext::Join(path, "objectValue"));
@@ -106,7 +106,7 @@ std::shared_ptr<const Engine::ComponentRecipe> ParseBinder(Engine::PropertyReade
             }
         } else {
             if (v.contains("objectValue") && !v["objectValue"].is_null())
-                fail("objectValue", std::string("a ") + Variables::VariableTypeName(*type) + " variable keeps its value in dataValue");
+                fail("objectValue", std::string("a variable of type ") + Variables::VariableTypeName(*type) + " keeps its value in dataValue");
             if (v.contains("dataValue")) {
                 std::string why;
                 if (!v["dataValue"].is_string())

@@ -147,7 +147,7 @@ std::string Variable::Encode(Vec4 v) { return Floats({v.x, v.y, v.z, v.w}); }
 bool Variable::IsValidData(VariableType type, std::string_view dataValue, std::string* why) {
     if (dataValue.empty()) return true;
     if (UsesObjectValue(type)) {
-        if (why) *why = std::string("a ") + VariableTypeName(type) + " variable keeps its value in objectValue, not dataValue";
+        if (why) *why = std::string("a variable of type ") + VariableTypeName(type) + " keeps its value in objectValue, not dataValue";
         return false;
     }
     auto bytes = Base64::Decode(dataValue);
@@ -158,8 +158,8 @@ bool Variable::IsValidData(VariableType type, std::string_view dataValue, std::s
     const int size = EncodedSize(type);
     if (size >= 0 && static_cast<int>(bytes->size()) != size) {
         if (why)
-            *why = std::string("a ") + VariableTypeName(type) + " needs " + std::to_string(size) + " bytes, got " +
-                   std::to_string(bytes->size());
+            *why = std::string("a variable of type ") + VariableTypeName(type) + " needs " + std::to_string(size) +
+                   " bytes, got " + std::to_string(bytes->size());
         return false;
     }
     return true;

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -14,82 +8,30 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/net/Http.h"
+#include "engine/net/LoopbackServer.h"
 
 using namespace Engine;
 
 namespace {
 
-// A tiny HTTP/1.0 server on 127.0.0.1, one connection at a time, for the paths the tests use.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(_fd, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-        _thread = std::thread([this] { Serve(); });
+TestSupport::LoopbackServer::Reply Answer(const std::string& path, const std::atomic<bool>& stopping) {
+    TestSupport::LoopbackServer::Reply r;
+    if (path == "/hello") {
+        r.body = "hello";
+    } else if (path == "/big") {
+        r.body.assign(100000, 'x');
+    } else if (path == "/slow") {
+        for (int i = 0; i < 40 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        r.body = "late";
+    } else if (path == "/elsewhere") {
+        r.status = "302 Found";
+        r.headers = "Location: file:///etc/hostname\r\n";
+    } else {
+        r.status = "404 Not Found";
+        r.body = "nope";
     }
-    ~LoopbackServer() {
-        _stop = true;
-        _thread.join();
-        ::close(_fd);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-
-private:
-    void Serve() {
-        while (!_stop) {
-            pollfd p{_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            const int client = ::accept(_fd, nullptr, nullptr);
-            if (client < 0) continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            const std::string path = request.substr(4, request.find(' ', 4) - 4);
-            Answer(client, path);
-            ::close(client);
-        }
-    }
-    void Answer(int client, const std::string& path) {
-        std::string status = "200 OK", body, extra;
-        if (path == "/hello") {
-            body = "hello";
-        } else if (path == "/big") {
-            body.assign(100000, 'x');
-        } else if (path == "/slow") {
-            for (int i = 0; i < 40 && !_stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            body = "late";
-        } else if (path == "/elsewhere") {
-            status = "302 Found";
-            extra = "Location: file:///etc/hostname\r\n";
-        } else {
-            status = "404 Not Found";
-            body = "nope";
-        }
-        const std::string head = "HTTP/1.0 " + status + "\r\nContent-Type: text/plain\r\n" + extra +
-                                 "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-        const std::string all = head + body;
-        ::send(client, all.data(), all.size(), MSG_NOSIGNAL);
-    }
-
-    int _fd = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-};
+    return r;
+}
 
 HttpResponse GetAndWait(Runtime& runtime, Http& http, const std::string& url, HttpOptions options = {}) {
     HttpResponse got;
@@ -111,7 +53,7 @@ HttpResponse GetAndWait(Runtime& runtime, Http& http, const std::string& url, Ht
 }  // namespace
 
 TEST(Http, GetsBodiesAndStatusesFromALoopbackServer) {
-    LoopbackServer server;
+    TestSupport::LoopbackServer server(Answer);
     Runtime runtime;
     Http http;
 
@@ -129,7 +71,7 @@ TEST(Http, GetsBodiesAndStatusesFromALoopbackServer) {
 }
 
 TEST(Http, RefusesOversizedSlowAndNonWebAnswers) {
-    LoopbackServer server;
+    TestSupport::LoopbackServer server(Answer);
     Runtime runtime;
     Http http;
 
@@ -153,7 +95,7 @@ TEST(Http, RefusesOversizedSlowAndNonWebAnswers) {
 }
 
 TEST(Http, ShutdownDropsTransfersInFlight) {
-    LoopbackServer server;
+    TestSupport::LoopbackServer server(Answer);
     Runtime runtime;
     bool called = false;
     {
