@@ -13,9 +13,13 @@
 //   //              lower-right (v runs down the atlas rows, as the image is stored),
 //   //   colour   = quad.color times the label's own tint (white glyphs, coverage in alpha).
 //
+//   For a node whose pivot is not (0.5, 0.5), move every quad by node.GetRect().Center().
+//
 // Call Layout whenever the label draws: an unchanged text and settings come from a bounded cache
 // without any work, and a mesh whose atlas coordinates went stale (the atlas grew or was
 // cleared) is laid out again. A caller that keeps meshes itself checks IsCurrent(mesh).
+// A layout can grow the atlas and so make meshes taken earlier in the same frame stale: lay out
+// every label before building vertices, or build again when AtlasGeneration() moved meanwhile.
 //
 // The font: the file given by the caller (the `--font FILE` flag) or in the setting
 // "text.font_file", else the family in "text.font_family" (default "WenQuanYi Micro Hei") found

@@ -97,6 +97,7 @@ private:
     }
 
     int PixelSize(float size) const {
+        if (!(size * _scale >= 1)) return 1;  // also NaN
         return std::clamp(static_cast<int>(std::lround(size * _scale)), 1, FontCache::kMaxPixelSize);
     }
 

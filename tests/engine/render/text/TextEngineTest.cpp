@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/render/text/TextEngine.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +173,16 @@ TEST_F(TextEngineTest, ColoursBoldAndOutlineReachTheQuads) {
     }
 }
 
+TEST_F(TextEngineTest, RichTextOffDrawsTheTagsAndBadSizesStillDraw) {
+    TextSettings literal = Make(40, {0, 0});
+    literal.richText = false;
+    EXPECT_EQ(_engine.Layout("<b>a</b>", literal)->quads.size(), 8u);
+    EXPECT_EQ(_engine.Layout("<b>a</b>", Make(40, {0, 0}))->quads.size(), 1u);
+    for (float size : {0.0f, -5.0f, std::nanf(""), 1e9f}) {
+        EXPECT_EQ(_engine.Layout("一a", Make(size, {100, 100}))->quads.size(), 2u) << size;
+    }
+}
+
 TEST_F(TextEngineTest, ACachedGlyphIsNotRasterizedAgain) {
     auto first = _engine.Layout("再得 12 分", Make(40, {0, 0}));
     const size_t rasterized = _engine.RasterizedGlyphs();
@@ -274,6 +286,22 @@ TEST(TextEngine, AMissingFontLogsWhatWasSearchedAndDrawsNothing) {
     TextEngine fallback(FontSource{"/no/such/dir/font.ttf"});
     EXPECT_TRUE(fallback.HasFont());
     EXPECT_FALSE(fallback.Layout("a", Make(40, {0, 0}))->Empty());
+}
+
+TEST(TextEngine, TheFontComesFromTheCommandLineThenTheSettings) {
+    LogCapture log;
+    fs::path file = fs::temp_directory_path() / ("plumory-text-settings-" + std::to_string(::getpid()) + ".json");
+    {
+        Settings settings(file);
+        EXPECT_EQ(FontSource::FromSettings(settings).file, "");
+        EXPECT_EQ(FontSource::FromSettings(settings).family, FontSource::kDefaultFamily);
+        settings.SetString(FontSource::kFileKey, "/fonts/stored.ttf");
+        settings.SetString(FontSource::kFamilyKey, "Some Family");
+        EXPECT_EQ(FontSource::FromSettings(settings).file, "/fonts/stored.ttf");
+        EXPECT_EQ(FontSource::FromSettings(settings).family, "Some Family");
+        EXPECT_EQ(FontSource::FromSettings(settings, "/fonts/flag.ttf").file, "/fonts/flag.ttf");
+    }
+    fs::remove(file);
 }
 
 TEST(TextEngine, RastersAtThePixelScaleAndLaysOutInLocalUnits) {
