@@ -2,7 +2,6 @@
 // system without faults, and is exactly what the tools make from the sources.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AudioClip.h"
@@ -63,24 +62,30 @@ const std::vector<std::string> kClips = {
     "ui_window_close", "sfx_combo_bingo", "sfx_combo_bingocool", "sfx_combo_bingonice", "sfx_combo_bingobang",
     "sfx_combo_supperbingo", "bgm_1"};
 
+// Loads one built file through the asset system, the way the game's preload reads it.
+template <class T>
+std::shared_ptr<const T> LoadBuilt(const std::string& relative, const std::string& label) {
+    std::vector<Engine::AssetError> errors;
+    auto asset = Engine::AssetLoader::LoadFile(BuiltAssets(), relative, label, errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.Text();
+    return std::dynamic_pointer_cast<const T>(asset);
+}
+
+std::string AtlasFile(const AtlasCase& c) {
+    return c.label + "/" + (c.folder.empty() ? "" : c.folder + "/") + c.atlas + ".atlas.json";
+}
+
 TEST(ArtAssets, EverySpriteTheGameNamesIsInItsAtlas) {
-    std::map<std::string, Engine::LabelContents> labels;
     for (const auto& c : Atlases()) {
-        if (!labels.contains(c.label)) labels[c.label] = Engine::AssetLoader::LoadLabel(BuiltAssets(), c.label);
-        const auto& contents = labels[c.label];
-        ASSERT_TRUE(contents.found) << contents.failure;
-        for (const auto& e : contents.errors) ADD_FAILURE() << e.Text();
-        auto atlas = Engine::FindAsset<Engine::SpriteAtlas>(contents.assets, c.atlas);
-        ASSERT_NE(atlas, nullptr) << c.atlas << " is not in label " << c.label;
-        const std::string expectedFile = c.label + "/" + (c.folder.empty() ? "" : c.folder + "/") + c.atlas + ".atlas.json";
-        EXPECT_EQ(atlas->File(), expectedFile);
+        auto atlas = LoadBuilt<Engine::SpriteAtlas>(AtlasFile(c), c.label);
+        ASSERT_NE(atlas, nullptr) << AtlasFile(c);
+        EXPECT_EQ(atlas->Name(), c.atlas);
         for (const auto& name : c.sprites) EXPECT_NE(atlas->GetSprite(name), nullptr) << c.atlas << " lacks " << name;
     }
 }
 
 TEST(ArtAssets, NineSliceSpritesCarryTheirBorders) {
-    auto contents = Engine::AssetLoader::LoadLabel(BuiltAssets(), "common");
-    auto atlas = Engine::FindAsset<Engine::SpriteAtlas>(contents.assets, "atlas_common");
+    auto atlas = LoadBuilt<Engine::SpriteAtlas>("common/atlas_common.atlas.json", "common");
     ASSERT_NE(atlas, nullptr);
     auto panel = atlas->GetSprite("panel");
     ASSERT_NE(panel, nullptr);
@@ -90,12 +95,10 @@ TEST(ArtAssets, NineSliceSpritesCarryTheirBorders) {
 }
 
 TEST(ArtAssets, EveryClipTheGamePlaysIsASoundAsset) {
-    auto contents = Engine::AssetLoader::LoadLabel(BuiltAssets(), "sounds");
-    ASSERT_TRUE(contents.found) << contents.failure;
-    for (const auto& e : contents.errors) ADD_FAILURE() << e.Text();
     for (const auto& name : kClips) {
-        auto clip = Engine::FindAsset<Engine::AudioClip>(contents.assets, name);
+        auto clip = LoadBuilt<Engine::AudioClip>("sounds/" + name + ".wav", "sounds");
         ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->Name(), name);
         EXPECT_EQ(clip->GetFormat(), Engine::AudioClip::Format::Wav);
     }
 }
