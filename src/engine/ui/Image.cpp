@@ -137,7 +137,9 @@ void Image::Filled(UIMesh& mesh, Rect r, Rect uv) const {
         if (rel > 0 && rel < sweep) angles[count++] = rel;
     }
     angles[count++] = sweep;
-    std::sort(angles, angles + count);
+    // A handful of angles: insertion sort (std::sort trips a false bounds warning on a tiny array).
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && angles[j - 1] > angles[j]; --j) std::swap(angles[j - 1], angles[j]);
 
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     mesh.vertices.push_back(V(r, uv, 0.5f, 0.5f, c));
