@@ -21,10 +21,12 @@ AnimationTrack::AnimationTrack(std::string path, AnimatedProperty property, std:
 
 PropertyValue AnimationTrack::Evaluate(float time) const {
     if (_keys.empty()) return {};
+    // Frame times summed in floating point land a hair before a key: a key counts as reached then.
+    constexpr float kReached = 1e-5f;
+    if (time + kReached >= _keys.back().time) return _keys.back().value;
     if (time <= _keys.front().time) return _keys.front().value;
-    if (time >= _keys.back().time) return _keys.back().value;
     // The segment whose start is the last key at or before `time`.
-    auto after = std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    auto after = std::upper_bound(_keys.begin(), _keys.end(), time + kReached, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(after - 1);
     const Keyframe& b = *after;
     if (IsDiscrete(_property) || a.blend == KeyBlend::Step) return a.value;
@@ -34,7 +36,7 @@ PropertyValue AnimationTrack::Evaluate(float time) const {
         return out;
     }
     const float span = b.time - a.time;
-    const float u = span > 0 ? (time - a.time) / span : 1.0f;
+    const float u = span > 0 ? Clamp01((time - a.time) / span) : 1.0f;
     const float e = EaseValue(a.ease, u);
     for (size_t c = 0; c < 4; ++c) out.v[c] = Lerp(a.value.v[c], b.value.v[c], e);
     return out;

@@ -92,7 +92,7 @@ void Animator::Sample(double delta) {
         const AnimationClip& clip = *_binding.Clip();
         const double length = clip.length;
         if (clip.loop && length > 0) {
-            while (_time > length + kEpsilon) {
+            while (_time + kEpsilon >= length) {
                 clip.EventsBetween(from, length, includeFrom, collect);
                 _time -= length;
                 from = 0;
