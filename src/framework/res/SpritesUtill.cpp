@@ -2,6 +2,10 @@
 
 #include "framework/res/ResMan.h"
 
+namespace {
+constexpr const char* kGreyShader = "UI/Default Grey";
+}
+
 namespace GKIT {
 
 std::map<SpritesType, std::shared_ptr<const Engine::SpriteAtlas>> SpritesUtill::_spriteAtlas;
@@ -25,9 +29,45 @@ std::shared_ptr<const Engine::SpriteAtlas> SpritesUtill::Atlas(SpritesType kind)
     return atlas;
 }
 
-MaterialHandle SpritesUtill::GetGreyMat() {
-    if (!grayMaterial && MaterialHooks::MaterialFromShader) grayMaterial = MaterialHooks::MaterialFromShader("UI/Default Grey");
+std::shared_ptr<Engine::Material> SpritesUtill::GetGreyMat() {
+    if (!grayMaterial && Engine::Material::ShaderByName(kGreyShader)) grayMaterial = Engine::Material::Create(kGreyShader);
     return grayMaterial;
+}
+
+void SpritesUtill::SetUIGray(Engine::Image* image) {
+    if (image) image->SetMaterial(GetGreyMat());
+}
+
+void SpritesUtill::SetSprite(Engine::Image* image, const std::string& key, SpritesType kind) {
+    if (!AtlasAddress(kind)) return;
+    auto atlas = Atlas(kind);
+    if (image) image->SetSprite(atlas ? atlas->GetSprite(key) : nullptr);
+}
+
+void SpritesUtill::SetSprite(Engine::Image* image, const std::string& url) {
+    if (!image) return;
+    Engine::Node* host = DownloadHost ? DownloadHost() : nullptr;
+    if (!host) {
+        Engine::Log::Warning("SpritesUtill: no game-play controller to download " + url + " on");
+        return;
+    }
+    Engine::StartRoutine(host, Download(Engine::Ref<Engine::Image>(image), url));
+}
+
+Engine::Routine SpritesUtill::Download(Engine::Ref<Engine::Image> image, std::string url) {
+    Engine::HttpHandle op = Engine::Http::Instance().Get(url, {}, DownloadOptions);
+    // A named awaiter: GCC 12 destroys a temporary awaiter's captured lambda twice.
+    Engine::WaitUntil answered([op] { return op->IsDone(); });
+    co_await answered;
+    const Engine::HttpResponse& response = op->Response();
+    if (!response.ok) co_return;
+    std::string why;
+    auto picture = Engine::ImageData::Decode(response.body, &why);
+    if (!picture) {
+        LogUndecodable(url, why);
+        co_return;
+    }
+    if (image) image->SetSprite(Engine::Sprite::WholeImage(std::move(picture), url));
 }
 
 void SpritesUtill::LogUndecodable(const std::string& url, const std::string& why) {

@@ -13,7 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/net/Http.h"
-#include "framework/res/Material.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 
 namespace GKIT {
 
@@ -29,17 +30,6 @@ enum class SpritesType {
     SignInAtlas = 8,
 };
 
-// What SpritesUtill can put a sprite on: an image with a sprite and a material.
-template <class T>
-concept SpriteTarget = requires(T& image, std::shared_ptr<const Engine::Sprite> sprite) {
-    image.SetSprite(sprite);
-};
-template <class T>
-concept MaterialTarget = requires(T& image, MaterialHandle material) {
-    image.SetMaterial(material);
-    image.SetMaterialDirty();
-};
-
 // Sprites from the named atlases, sprites downloaded from a URL, and the grey material.
 class SpritesUtill {
 public:
@@ -51,72 +41,31 @@ public:
 
     // Sets the image's sprite to the atlas sprite named `key` (none when the atlas lacks it);
     // sets nothing for a kind without an atlas.
-    template <SpriteTarget TImage>
-    static void SetSprite(TImage* image, const std::string& key, SpritesType kind);
+    static void SetSprite(Engine::Image* image, const std::string& key, SpritesType kind);
 
     // Downloads the picture at `url` and sets it, whole, as the image's sprite. The download runs
     // as a routine on the game-play controller's node (DownloadHost); a network failure leaves the
     // image as it was. Nothing is cached: every call downloads again.
-    template <SpriteTarget TImage>
-    static void SetSprite(TImage* image, const std::string& url);
+    static void SetSprite(Engine::Image* image, const std::string& url);
 
-    template <MaterialTarget TImage>
-    static void SetUIGray(TImage* image) {
-        if (!image) return;
-        image->SetMaterial(GetGreyMat());
-        image->SetMaterialDirty();
-    }
-    static MaterialHandle GetGreyMat();
+    // Gives the image the grey material (the default one when the grey shader is missing).
+    static void SetUIGray(Engine::Image* image);
+    // Made from the shader "UI/Default Grey" on first use; null when there is no such shader.
+    static std::shared_ptr<Engine::Material> GetGreyMat();
 
     // The node URL downloads run on; the game-play controller sets it when it exists.
     static inline std::function<Engine::Node*()> DownloadHost;
     static inline Engine::HttpOptions DownloadOptions{};
 
-    static inline MaterialHandle grayMaterial;
+    static inline std::shared_ptr<Engine::Material> grayMaterial;
     // The cache lives as long as the process; tests that swap asset roots start it afresh.
     static void ForgetAtlasesForTests() { _spriteAtlas.clear(); }
 
 private:
-    template <class TImage>
-    static Engine::Routine Download(Engine::Ref<TImage> image, std::string url);
+    static Engine::Routine Download(Engine::Ref<Engine::Image> image, std::string url);
     static void LogUndecodable(const std::string& url, const std::string& why);
 
     static std::map<SpritesType, std::shared_ptr<const Engine::SpriteAtlas>> _spriteAtlas;
 };
-
-template <SpriteTarget TImage>
-void SpritesUtill::SetSprite(TImage* image, const std::string& key, SpritesType kind) {
-    if (!AtlasAddress(kind)) return;
-    auto atlas = Atlas(kind);
-    if (image) image->SetSprite(atlas ? atlas->GetSprite(key) : nullptr);
-}
-
-template <SpriteTarget TImage>
-void SpritesUtill::SetSprite(TImage* image, const std::string& url) {
-    if (!image) return;
-    Engine::Node* host = DownloadHost ? DownloadHost() : nullptr;
-    if (!host) {
-        Engine::Log::Warning("SpritesUtill: no game-play controller to download " + url + " on");
-        return;
-    }
-    Engine::StartRoutine(host, Download(Engine::Ref<TImage>(image), url));
-}
-
-template <class TImage>
-Engine::Routine SpritesUtill::Download(Engine::Ref<TImage> image, std::string url) {
-    Engine::HttpHandle op = Engine::Http::Instance().Get(url, {}, DownloadOptions);
-    // A named awaiter: GCC 12 destroys a temporary awaiter's captured lambda twice.
-    Engine::WaitUntil answered([op] { return op->IsDone(); });
-    co_await answered;
-    const Engine::HttpResponse& response = op->Response();
-    if (!response.ok) co_return;
-    std::string why;
-    auto picture = Engine::ImageData::Decode(response.body, &why);
-    if (!picture) {
-        LogUndecodable(url, why);
-        co_return;
-    }
-    if (image) image->SetSprite(Engine::Sprite::WholeImage(std::move(picture), url));
-}
 
 }  // namespace GKIT

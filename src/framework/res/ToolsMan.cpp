@@ -20,8 +20,9 @@ int ToolsMan::GetRandomNumber(int min, int max) {
     return Engine::Random::Global().Range(min, max);
 }
 
-MaterialHandle ToolsMan::GetGreyMat() {
-    if (!grayMaterial && MaterialHooks::MaterialFromShader) grayMaterial = MaterialHooks::MaterialFromShader("UI/Default Grey");
+std::shared_ptr<Engine::Material> ToolsMan::GetGreyMat() {
+    if (!grayMaterial && Engine::Material::ShaderByName("UI/Default Grey"))
+        grayMaterial = Engine::Material::Create("UI/Default Grey");
     return grayMaterial;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "framework/core/GSingleton.h"
-#include "framework/res/Material.h"
 #include "framework/res/SpritesUtill.h"
 
 namespace GKIT {
@@ -17,15 +16,13 @@ public:
     // The local wall-clock time in ticks.
     static int64_t LocalTicks();
 
-    MaterialHandle GetGreyMat();
-    template <MaterialTarget TImage>
-    void SetUIGray(TImage* image) {
-        if (!image) return;
-        image->SetMaterial(GetGreyMat());
-        image->SetMaterialDirty();
+    // As SpritesUtill's, with the material kept on this manager.
+    std::shared_ptr<Engine::Material> GetGreyMat();
+    void SetUIGray(Engine::Image* image) {
+        if (image) image->SetMaterial(GetGreyMat());
     }
 
-    MaterialHandle grayMaterial;
+    std::shared_ptr<Engine::Material> grayMaterial;
 
 private:
     friend class GSingleton<ToolsMan>;

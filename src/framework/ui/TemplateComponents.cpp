@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/ui/UIComponents.h"
 #include "framework/ui/UIBinder.h"
 #include "framework/ui/UIClickable.h"
 
@@ -127,6 +128,7 @@ std::shared_ptr<const Engine::ComponentRecipe> ParseBinder(Engine::PropertyReade
 void RegisterTemplateComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
+        Engine::RegisterUIComponents();
         auto& registry = Engine::ComponentRegistry::Global();
         registry.Register(UIBinder::kTypeName, ParseBinder);
         registry.Register(UIClickable::kTypeName, [](Engine::PropertyReader&) {

@@ -2,8 +2,8 @@
 
 namespace GKIT::UI {
 
-// Registers the framework's template component types ("UIBinder", "UIClickable") with the
-// engine's component registry. Safe to call more than once.
+// Registers the template component types of the engine's UI and of the framework ("UIBinder",
+// "UIClickable") with the engine's component registry. Safe to call more than once.
 void RegisterTemplateComponents();
 
 }  // namespace GKIT::UI

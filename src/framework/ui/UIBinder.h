@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/ui/Variable.h"
@@ -16,7 +17,7 @@ class UIElementBase;
 // The component on a template's root that lists the named parts its view looks up, forwards the
 // node's notifications to the view, runs the view's routines and owns the views bound to the
 // node: they live as long as the node does.
-class UIBinder : public Engine::Component {
+class UIBinder : public Engine::Component, public Engine::AnimationEventListener {
 public:
     static constexpr const char* kTypeName = "UIBinder";
 
@@ -32,8 +33,9 @@ public:
     // The view class the template belongs to; for authors, not read at run time.
     std::string bindScriptPath;
 
-    // Animation frame events arrive here.
+    // Animation frame events arrive here (the node's animator calls OnAnimationEvent).
     void OnFrameEvent(const std::string& eventName);
+    void OnAnimationEvent(const std::string& name) override { OnFrameEvent(name); }
     // Calls `callback` after `seconds` of game time, or on the next frame when `seconds` <= 0.
     Engine::RoutineHandle OnDelay(double seconds, std::function<void()> callback);
 

@@ -2,15 +2,16 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/PointerHandler.h"
+#include "engine/ui/Graphic.h"
 
 namespace GKIT::UI {
 
 // Catches clicks on any node. At creation it finds the graphic that receives the touches (its own,
 // else the first among its descendants, else a new fully transparent image) and makes it a touch
-// target. The input module delivers pointer events through the three public entry points.
-class UIClickable : public Engine::Component {
+// target; the input module then delivers presses, releases and clicks.
+class UIClickable : public Engine::PointerHandler {
 public:
     static constexpr const char* kTypeName = "UIClickable";
     static constexpr const char* kNoGraphicLine =
@@ -22,18 +23,17 @@ public:
     std::function<void()> OnTouchDown;
     std::function<void()> OnTouchUp;
 
-    // Pointer events, called by the input module's UI hit testing.
-    void OnPointerClick();
-    void OnPointerDown();
-    void OnPointerUp();
+    void OnPointerClick(const Engine::PointerEvent& e) override;
+    void OnPointerDown(const Engine::PointerEvent& e) override;
+    void OnPointerUp(const Engine::PointerEvent& e) override;
 
-    Engine::Component* Graphic() const { return _graphic.Get(); }
+    Engine::Graphic* Graphic() const { return _graphic.Get(); }
 
 protected:
     void Awake() override;
 
 private:
-    Engine::Ref<Engine::Component> _graphic;
+    Engine::Ref<Engine::Graphic> _graphic;
 };
 
 }  // namespace GKIT::UI

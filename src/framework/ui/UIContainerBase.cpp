@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/ui/UIHooks.h"
 
 namespace GKIT::UI {
 
@@ -49,10 +48,9 @@ void UIContainerBase::SetToBottom() {
 
 void UIContainerBase::OnCreateOver() {
     UIElementBase::OnCreateOver();
-    if (!UIHooks::FindCanvasGroup) return;
-    if (Engine::Component* group = UIHooks::FindCanvasGroup(GetNode())) {
+    if (auto* group = GetComponent<Engine::CanvasGroup>()) {
         _canvasGroup = group;
-        if (UIHooks::SetGroupAlpha) UIHooks::SetGroupAlpha(group, 1.0f);
+        group->SetAlpha(1.0f);
     }
 }
 

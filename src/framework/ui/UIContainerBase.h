@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/CanvasGroup.h"
 #include "framework/ui/UIElementBase.h"
 #include "framework/ui/UIElementFactory.h"
 
@@ -24,7 +25,7 @@ public:
     void DestroyChild(const std::string& childName);
     void SetToTop();
     void SetToBottom();
-    Engine::Component* CanvasGroup() const { return _canvasGroup.Get(); }
+    Engine::CanvasGroup* CanvasGroup() const { return _canvasGroup.Get(); }
 
     // Binds a new T to an existing node; not added to Children. Null when the node is empty or
     // destroyed. Each call makes a new view, even on the same node.
@@ -42,7 +43,7 @@ public:
 
 private:
     std::vector<Engine::Ref<UIElementBase>> _children;
-    Engine::Ref<Engine::Component> _canvasGroup;
+    Engine::Ref<Engine::CanvasGroup> _canvasGroup;
 };
 
 template <class T>

@@ -1,7 +1,6 @@
 #include "framework/ui/UIElementBase.h"
 
 #include "framework/ui/UIContainerBase.h"
-#include "framework/ui/UIHooks.h"
 
 namespace GKIT::UI {
 
@@ -28,11 +27,10 @@ void UIElementBase::BindView(Engine::Node* node) {
     if (!binder) binder = node->AddComponent<UIBinder>();
     _binder = binder;
 
-    if (UIHooks::FindAnimator)
-        if (Engine::Component* animator = UIHooks::FindAnimator(node)) {
-            _animController = animator;
-            binder->OnAnimEvent = [this](const std::string& e) { OnAnimEvent(e); };
-        }
+    if (Engine::Animator* animator = node->GetComponent<Engine::Animator>()) {
+        _animController = animator;
+        binder->OnAnimEvent = [this](const std::string& e) { OnAnimEvent(e); };
+    }
 
     binder->_forwardTo = this;
     binder->OnViewStart = [this] { OnStart(); };

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -83,7 +84,7 @@ public:
     // Nodes are transforms and rectangles at once; these name the role the caller means.
     Engine::Node* Transform() const { return _node.Get(); }
     Engine::Node* RectTransform() const { return _node.Get(); }
-    Engine::Component* AnimController() const { return _animController.Get(); }
+    Engine::Animator* AnimController() const { return _animController.Get(); }
     UIBinder* Binder() const { return _binder.Get(); }
 
     // Runs at the end of binding.
@@ -135,7 +136,7 @@ private:
     Engine::Ref<Engine::Node> _node;
     std::unordered_map<std::string, EventCallback> _eventDict;
     int _disableRefCount = 0;
-    Engine::Ref<Engine::Component> _animController;
+    Engine::Ref<Engine::Animator> _animController;
     Engine::Ref<UIBinder> _binder;
 };
 

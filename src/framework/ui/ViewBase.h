@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/ui/Button.h"
+#include "framework/core/Delegate.h"
 #include "framework/res/ToolsMan.h"
 #include "framework/ui/UIContainerBase.h"
 
@@ -13,31 +16,30 @@ namespace Game {
 // tasks) are added here as those managers land.
 class ViewBase : public GKIT::UI::UIContainerBase {
 public:
+    using ButtonCallback = GKIT::Delegate<>;
+
     static GKIT::ToolsMan& Tools() { return GKIT::ToolsMan::Instance(); }
 
-    // Sound and haptics reach their managers through these until those managers land and
-    // take them over. Unset, nothing plays.
+    // Sound and haptics go through these until their managers land and set them. Unset, nothing
+    // plays.
     static inline std::function<void(const std::string& key, float delay, float pitch)> SoundPlayer;
     static inline std::function<void(int type)> HapticPlayer;
 
     // Plays the sound at once with normal pitch.
-    void PlaySound(const std::string& key) {
-        if (SoundPlayer) SoundPlayer(key, 0, 1);
-    }
-    void Haptic(int type) {
-        if (HapticPlayer) HapticPlayer(type);
-    }
+    void PlaySound(const std::string& key);
+    void Haptic(int type);
 
-    // A button's click listener: any button type whose click event offers AddListener and
-    // RemoveListener taking a std::function<void()>.
-    template <class TButton>
-    void AddButton(TButton* button, std::function<void()> callback) {
-        if (button && callback) button->OnClick().AddListener(std::move(callback));
-    }
-    template <class TButton, class TListener>
-    void RemoveButton(TButton* button, const TListener& callback) {
-        if (button) button->OnClick().RemoveListener(callback);
-    }
+    // A click listener on a button; RemoveButton removes the last one equal to `callback`.
+    void AddButton(Engine::Button* button, const ButtonCallback& callback);
+    void RemoveButton(Engine::Button* button, const ButtonCallback& callback);
+
+private:
+    struct ButtonBinding {
+        Engine::Ref<Engine::Button> button;
+        ButtonCallback callback;
+        int id;
+    };
+    std::vector<ButtonBinding> _buttons;
 };
 
 }  // namespace Game

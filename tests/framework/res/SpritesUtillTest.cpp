@@ -15,26 +15,13 @@
 #include "framework/res/ResMan.h"
 #include "framework/res/SpritesUtill.h"
 #include "framework/res/ToolsMan.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 
 using namespace GKIT;
 using TestSupport::TempAssetRoot;
 
 namespace {
-
-// Stands in for an image: counts what it is given.
-class FakeImage : public Engine::Component {
-public:
-    std::shared_ptr<const Engine::Sprite> sprite;
-    int sets = 0;
-    MaterialHandle material;
-    int dirty = 0;
-    void SetSprite(std::shared_ptr<const Engine::Sprite> s) {
-        sprite = std::move(s);
-        ++sets;
-    }
-    void SetMaterial(MaterialHandle m) { material = std::move(m); }
-    void SetMaterialDirty() { ++dirty; }
-};
 
 class SpritesUtillTest : public ::testing::Test {
 protected:
@@ -52,7 +39,7 @@ protected:
             assets->WaitIdle();
             runtime.Frame(1.0 / 60);
         }
-        image = Engine::Node::Create("image")->AddComponent<FakeImage>();
+        image = Engine::Node::Create("image")->AddComponent<Engine::Image>();
     }
     void TearDown() override {
         GRes::SetSystem(nullptr);
@@ -64,28 +51,30 @@ protected:
     Engine::Runtime runtime;
     TempAssetRoot root;
     std::unique_ptr<Engine::Assets> assets;
-    FakeImage* image = nullptr;
+    Engine::Image* image = nullptr;
+    const std::shared_ptr<const Engine::Sprite>& Sprite() const { return image->GetSprite(); }
 };
 
 }  // namespace
 
 TEST_F(SpritesUtillTest, AtlasKindsLoadOnceAndAreCached) {
     SpritesUtill::SetSprite(image, "btn_music_on_01", SpritesType::SettingAtlas);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->name, "btn_music_on_01");
+    ASSERT_TRUE(Sprite());
+    EXPECT_EQ(Sprite()->name, "btn_music_on_01");
 
     // With the label's map gone, a second key still comes from the cached atlas.
     ResMan::Instance().maps.clear();
     SpritesUtill::SetSprite(image, "btn_music_off_01", SpritesType::SettingAtlas);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->rect.position.x, 32);
+    ASSERT_TRUE(Sprite());
+    EXPECT_EQ(Sprite()->rect.position.x, 32);
 
     // A missing sprite sets none; a kind without an atlas sets nothing at all.
     SpritesUtill::SetSprite(image, "no_such_sprite", SpritesType::SettingAtlas);
-    EXPECT_FALSE(image->sprite);
-    const int sets = image->sets;
-    SpritesUtill::SetSprite(image, "btn_music_on_01", SpritesType::ShopAtlas);
-    EXPECT_EQ(image->sets, sets);
+    EXPECT_FALSE(Sprite());
+    SpritesUtill::SetSprite(image, "btn_music_on_01", SpritesType::SettingAtlas);
+    const auto kept = Sprite();
+    SpritesUtill::SetSprite(image, "btn_music_off_01", SpritesType::ShopAtlas);
+    EXPECT_EQ(Sprite(), kept);
     // A failed load caches none.
     SpritesUtill::SetSprite(image, "x", SpritesType::CommonAtlas);
     EXPECT_FALSE(SpritesUtill::Atlas(SpritesType::CommonAtlas));
@@ -107,27 +96,27 @@ TEST_F(SpritesUtillTest, UrlPicturesDownloadOnTheHostAndFailuresKeepTheSprite) {
     // Without the game-play controller there is nothing to run the download on.
     SpritesUtill::SetSprite(image, server.Url("/avatar.png"));
     runtime.RunFrames(2);
-    EXPECT_EQ(image->sets, 0);
+    EXPECT_FALSE(Sprite());
     EXPECT_TRUE(log.Contains("no game-play controller"));
 
     Engine::Node* host = Engine::Node::Create("GameController");
     SpritesUtill::DownloadHost = [host] { return host; };
-    auto waitFor = [&](int sets) {
-        for (int i = 0; i < 400 && image->sets < sets; ++i) {
+    auto waitForSprite = [&] {
+        for (int i = 0; i < 400 && !Sprite(); ++i) {
             runtime.Frame(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     };
     SpritesUtill::SetSprite(image, server.Url("/avatar.png"));
-    EXPECT_EQ(image->sets, 0);
-    waitFor(1);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->rect.size.x, 12);
-    EXPECT_EQ(image->sprite->rect.size.y, 6);
-    EXPECT_EQ(image->sprite->pivot.x, 0.5f);
+    EXPECT_FALSE(Sprite()) << "the picture arrives on a later frame";
+    waitForSprite();
+    ASSERT_TRUE(Sprite());
+    EXPECT_EQ(Sprite()->rect.size.x, 12);
+    EXPECT_EQ(Sprite()->rect.size.y, 6);
+    EXPECT_EQ(Sprite()->pivot.x, 0.5f);
 
     // An undecodable answer and an unreachable server leave the sprite alone.
-    auto before = image->sprite;
+    auto before = Sprite();
     SpritesUtill::SetSprite(image, server.Url("/garbage"));
     SpritesUtill::SetSprite(image, "http://127.0.0.1:1/none.png");
     for (int i = 0; i < 400 && (!log.Contains("cannot be shown") || Engine::Http::Instance().InFlight() > 0); ++i) {
@@ -135,31 +124,24 @@ TEST_F(SpritesUtillTest, UrlPicturesDownloadOnTheHostAndFailuresKeepTheSprite) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     runtime.RunFrames(2);
-    EXPECT_EQ(image->sprite, before);
+    EXPECT_EQ(Sprite(), before);
     EXPECT_TRUE(log.Contains("cannot be shown"));
 }
 
-TEST_F(SpritesUtillTest, GreyMaterialComesFromTheNamedShaderOnce) {
-    int made = 0;
-    std::string asked;
-    MaterialHooks::MaterialFromShader = [&](const std::string& shader) -> MaterialHandle {
-        ++made;
-        asked = shader;
-        return std::make_shared<int>(7);
-    };
+TEST_F(SpritesUtillTest, GreyMaterialIsMadeOnceFromTheGreyShader) {
     SpritesUtill::grayMaterial = nullptr;
     SpritesUtill::SetUIGray(image);
-    SpritesUtill::SetUIGray(image);
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(asked, "UI/Default Grey");
-    EXPECT_EQ(image->material, SpritesUtill::grayMaterial);
-    EXPECT_EQ(image->dirty, 2);
+    const auto grey = image->GetMaterial();
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->ShaderName(), "UI/Default Grey");
+    EXPECT_EQ(grey->Shader(), Engine::ShaderKind::Grey);
+    Engine::Image* other = Engine::Node::Create("other")->AddComponent<Engine::Image>();
+    SpritesUtill::SetUIGray(other);
+    EXPECT_EQ(other->GetMaterial(), grey) << "one material, made on first use";
 
-    // No shader: the image gets the default material (none).
-    MaterialHooks::MaterialFromShader = [](const std::string&) { return MaterialHandle{}; };
     ToolsMan::Instance().grayMaterial = nullptr;
-    ToolsMan::Instance().SetUIGray(image);
-    EXPECT_FALSE(image->material);
-    MaterialHooks::MaterialFromShader = nullptr;
-    SpritesUtill::grayMaterial = nullptr;
+    ToolsMan::Instance().SetUIGray(other);
+    EXPECT_EQ(other->GetMaterial(), ToolsMan::Instance().grayMaterial);
+    EXPECT_NE(ToolsMan::Instance().grayMaterial, grey) << "the manager keeps its own";
+    EXPECT_EQ(ToolsMan::Instance().GetGreyMat(), ToolsMan::Instance().grayMaterial);
 }

@@ -239,3 +239,28 @@ TEST(UIContainer, DisposalDisposesChildrenOnceAndKeepsNodes) {
     bView->SetToTop();
     EXPECT_EQ(bView->GetNode()->GetSiblingIndex(), 1);
 }
+
+namespace {
+class AnimatedView : public UIElementBase {
+public:
+    std::vector<std::string> events;
+    void OnAnimEvent(const std::string& name) override { events.push_back(name); }
+};
+}  // namespace
+
+TEST(UIElement, AnimationEventsReachTheViewThroughTheBinder) {
+    Engine::Runtime runtime;
+    Node* node = Node::Create("popup");
+    auto* animator = node->AddComponent<Engine::Animator>();
+    auto* view = UIElementBase::Create<AnimatedView>(node);
+    EXPECT_EQ(view->AnimController(), animator);
+    // The animator hands its events to every listener on the node: the binder is one.
+    static_cast<Engine::AnimationEventListener*>(view->Binder())->OnAnimationEvent("open_end");
+    EXPECT_EQ(view->events, std::vector<std::string>{"open_end"});
+
+    // Without an animator the binder forwards nothing.
+    auto* still = UIElementBase::Create<AnimatedView>(Node::Create("still"));
+    EXPECT_EQ(still->AnimController(), nullptr);
+    still->Binder()->OnFrameEvent("close_end");
+    EXPECT_TRUE(still->events.empty());
+}
