@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -57,12 +59,32 @@ _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
         return it->second.font;
     }
     if (_faces.size() >= kMaxOpenFaces) CloseLeastUsedFace();
-    TTF_Font* font = TTF_OpenFontIndex(_file.path.c_str(), pixelSize, _file.faceIndex);
+    if (!LoadFile()) return nullptr;
+    // Every face reads the one copy of the file in memory: opening a size and loading glyphs
+    // touch no disk.
+    SDL_RWops* source = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, _file.faceIndex) : nullptr;
     if (!font) return nullptr;
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     _faces[key] = {font, ++_useCounter};
     return font;
+}
+
+bool FontCache::LoadFile() {
+    if (!_bytes.empty()) return true;
+    std::ifstream in(_file.path, std::ios::binary);
+    if (!in) {
+        TTF_SetError("cannot read the file");
+        return false;
+    }
+    _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (_bytes.empty() || _bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        _bytes.clear();
+        TTF_SetError("the file is empty or too large");
+        return false;
+    }
+    return true;
 }
 
 void FontCache::CloseLeastUsedFace() {

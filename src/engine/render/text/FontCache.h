@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/text/FontLocator.h"
 #include "engine/render/text/GlyphAtlas.h"
@@ -69,9 +70,11 @@ private:
     };
 
     _TTF_Font* OpenFace(int pixelSize, bool bold, int outline);
+    bool LoadFile();
     void CloseLeastUsedFace();
 
     FontFile _file;
+    std::vector<char> _bytes;  // the font file, read once; faces read from it
     GlyphAtlas& _atlas;
     std::unordered_map<uint32_t, Face> _faces;
     std::unordered_map<uint32_t, FaceMetrics> _metrics;
