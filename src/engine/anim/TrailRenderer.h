@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+struct Sprite;
+
+// One point of a trail, as the renderer draws it: a world position, the width across the trail
+// there and its colour. Points age from the start values (new) to the end values (about to go).
+struct TrailPoint {
+    Vec2 position;
+    float width = 0;
+    Color color;
+    float age = 0;
+};
+
+// A ribbon behind a moving node. While emitting, a point is added whenever the node has moved
+// `minVertexDistance` from the newest point; each point lives `time` seconds, so when emitting
+// stops the trail shrinks from its tail until nothing is left.
+class TrailRenderer final : public Component {
+public:
+    TrailRenderer();
+
+    float Time() const { return _time; }
+    void SetTime(float seconds) { _time = seconds > 0 ? seconds : 1e-3f; }
+    float StartWidth() const { return _startWidth; }
+    float EndWidth() const { return _endWidth; }
+    void SetWidths(float start, float end) { _startWidth = start; _endWidth = end; }
+    Color StartColor() const { return _startColor; }
+    Color EndColor() const { return _endColor; }
+    void SetColors(Color start, Color end) { _startColor = start; _endColor = end; }
+    float MinVertexDistance() const { return _minVertexDistance; }
+    void SetMinVertexDistance(float d) { _minVertexDistance = d < 0 ? 0 : d; }
+    bool Emitting() const { return _emitting; }
+    void SetEmitting(bool on) { _emitting = on; }
+    // The picture stretched along the ribbon; null draws it plain.
+    const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+
+    // Drops every point (a pooled effect reused elsewhere must not streak across the screen).
+    void Clear() { _points.clear(); }
+    // For the renderer: oldest first, the newest (at the node) last.
+    const std::deque<TrailPoint>& Points() const { return _points; }
+    size_t PointCount() const { return _points.size(); }
+
+    // Ages the points by `delta` seconds and adds one where the node now is; the late update calls it.
+    void Advance(double delta);
+
+protected:
+    void OnEnable() override { Clear(); }
+    void LateUpdate() override;
+
+private:
+    std::deque<TrailPoint> _points;
+    float _time = 0.5f;
+    float _startWidth = 10, _endWidth = 0;
+    Color _startColor = Color::White(), _endColor = Color{1, 1, 1, 0};
+    float _minVertexDistance = 1;
+    bool _emitting = true;
+    std::shared_ptr<const Sprite> _sprite;
+};
+
+}  // namespace Engine
