@@ -10,6 +10,9 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Version.h"
 #include "engine/platform/App.h"
+#include "engine/render/text/TextEngine.h"
+#include "engine/ui/UIComponents.h"
+#include "framework/ui/TemplateComponents.h"
 
 namespace {
 void OnSignal(int) { Engine::App::Interrupt(); }
@@ -22,6 +25,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Game::CommandLine& options = parsed.options;
+    // Templates may name every UI and framework component.
+    Engine::RegisterUIComponents();
+    GKIT::UI::RegisterTemplateComponents();
     if (options.help) {
         std::fputs(Game::CommandLine::Usage().c_str(), stdout);
         return 0;
@@ -41,6 +47,15 @@ int main(int argc, char** argv) {
     }
     Engine::Settings::OpenInstance(Engine::DataDirectory::Get() / Engine::Settings::kFileName);
     if (options.seed) Engine::Random::Global().Seed(*options.seed);
+    if (options.fontFile) {
+        Engine::TextEngine::OpenInstance(
+            Engine::FontSource::FromSettings(Engine::Settings::Instance(), *options.fontFile));
+        // The file asked for, not a fallback found some other way.
+        if (!Engine::TextEngine::Instance().HasFont() || Engine::TextEngine::Instance().Font().path != *options.fontFile) {
+            std::fprintf(stderr, "plumory: --font %s: not a font file that can be opened\n", options.fontFile->c_str());
+            return 2;
+        }
+    }
     if (options.headless) Engine::Clock::Simulate(Engine::Clock::UtcMilliseconds());
 
     std::signal(SIGINT, OnSignal);

@@ -31,7 +31,8 @@ std::string CommandLine::Usage() {
            "  --screen WxH       the phone screen's size in pixels (default 1080x2340)\n"
            "  --screenshot FILE  write a PNG of the frame after --frames N (default 1), then exit\n"
            "  --assets DIR       read the assets from DIR instead of the build's asset root\n"
-           "  --check-assets DIR check every asset under DIR, list all faults, exit 1 if any\n";
+           "  --check-assets DIR check every asset under DIR, list all faults, exit 1 if any\n"
+           "  --font FILE        draw every label with this font file (TrueType or OpenType)\n";
 }
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
@@ -108,6 +109,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             }
             r.options.screenWidth = *w;
             r.options.screenHeight = *h;
+        } else if (name == "--font") {
+            if (!takeValue(value)) return r;
+            if (value.empty()) {
+                r.error = "--font needs a font file, got an empty value";
+                return r;
+            }
+            r.options.fontFile = value;
         } else if (name == "--screenshot") {
             if (!takeValue(value)) return r;
             if (value.empty()) {

@@ -18,6 +18,7 @@ struct CommandLine {
     int screenWidth = 1080;
     int screenHeight = 2340;
     std::optional<std::string> screenshot;
+    std::optional<std::string> fontFile;  // --font FILE: the font for every label
     std::optional<std::string> assetsDir;    // --assets DIR: another asset root
     std::optional<std::string> checkAssets;  // --check-assets DIR: validate and exit
 

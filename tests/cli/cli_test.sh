@@ -39,6 +39,7 @@ expect 2 "--screen needs WIDTHxHEIGHT.*'1080'"  --screen 1080
 expect 2 "--screen needs WIDTHxHEIGHT.*'0x100'" --screen 0x100
 expect 2 "--screenshot needs the window"        --headless --screenshot shot.png
 expect 0 'headless'                   --headless --screen 1536x2048 --frames 2 --data-dir "$data"
+expect 2 "--font /nonexistent.ttf: not a font file" --headless --frames 1 --font /nonexistent.ttf --data-dir "$data"
 
 # Without a display the windowed game says so in one line and fails.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --frames 1 --data-dir "$data" 2>&1)
