@@ -38,16 +38,12 @@ void Collider2D::Release() {
 
 void Collider2D::WorldGone() {
     _fixtures.clear();
+    _body = nullptr;
     _links.clear();
     _ownLink.body = nullptr;
     _ownLink.index = -1;
     _registryIndex = -1;
     _rigidbody = nullptr;
-}
-
-b2Body* Collider2D::Body() const {
-    if (_fixtures.empty()) return nullptr;
-    return _fixtures.front()->GetBody();
 }
 
 void Collider2D::Rebuild() {
@@ -99,6 +95,7 @@ void Collider2D::Rebuild() {
 void Collider2D::AddFixture(b2Body* body, b2FixtureDef& def, const b2Shape& shape) {
     def.shape = &shape;
     _fixtures.push_back(body->CreateFixture(&def));
+    _body = body;
 }
 
 void Collider2D::DestroyFixtures() {
@@ -107,6 +104,7 @@ void Collider2D::DestroyFixtures() {
     // Box2D reports the end of every touching contact here; the tracker queues the exits.
     for (b2Fixture* f : _fixtures) body->DestroyFixture(f);
     _fixtures.clear();
+    _body = nullptr;
     if (PhysicsWorld* world = _world.Get()) world->UnregisterCollider(this);
     if (_rigidbody) {
         Rigidbody2D* rigidbody = _rigidbody;
@@ -227,15 +225,12 @@ int Collider2D::TouchingCount() const {
     return count;
 }
 
-const std::vector<ContactReceiver2D*>& Collider2D::Receivers() {
-    if (_receiverGeneration != ContactReceiver2D::Generation()) {
-        _receiverGeneration = ContactReceiver2D::Generation();
-        _receivers.clear();
-        if (Node* node = GetNode())
-            for (size_t i = 0; i < node->ComponentCount(); ++i)
-                if (auto* r = dynamic_cast<ContactReceiver2D*>(node->GetComponentAt(i))) _receivers.push_back(r);
-    }
-    return _receivers;
+void Collider2D::RefreshReceivers() {
+    _receiverGeneration = ContactReceiver2D::Generation();
+    _receivers.clear();
+    if (Node* node = GetNode())
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            if (auto* r = dynamic_cast<ContactReceiver2D*>(node->GetComponentAt(i))) _receivers.push_back(r);
 }
 
 Collider2D::ContactLink* Collider2D::FindLink(const Collider2D* other) {

@@ -7,16 +7,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BodyLink.h"
+#include "engine/physics/ContactReceiver2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 class b2Shape;
 struct b2FixtureDef;
 
 namespace Engine {
 
-class ContactReceiver2D;
 class PhysicsWorld;
 class Rigidbody2D;
 
@@ -74,7 +75,8 @@ private:
 
     struct ContactLink {
         Collider2D* other;
-        uint32_t contacts;  // touching Box2D contacts between the two (several for edge chains)
+        b2Contact* contact;  // the touching contact while it is the only one, else null
+        uint32_t contacts;   // touching Box2D contacts between the two (several for edge chains)
         bool trigger;
         bool fresh;  // began since the last dispatch: enter is due, not stay
     };
@@ -86,9 +88,13 @@ private:
     void ApplyMaterial();
     void UpdateMaterialUse();
     const PhysicsMaterial2D* EffectiveMaterial() const;
-    b2Body* Body() const;
+    b2Body* Body() const { return _body; }
     // Receivers on this node, refreshed when any receiver was made or freed.
-    const std::vector<ContactReceiver2D*>& Receivers();
+    const std::vector<ContactReceiver2D*>& Receivers() {
+        if (_receiverGeneration != ContactReceiver2D::Generation()) RefreshReceivers();
+        return _receivers;
+    }
+    void RefreshReceivers();
     ContactLink* FindLink(const Collider2D* other);
     void WorldGone();
 
@@ -96,6 +102,7 @@ private:
     BodyLink _ownLink;  // used while there is no Rigidbody2D
     Rigidbody2D* _rigidbody = nullptr;
     std::vector<b2Fixture*> _fixtures;
+    b2Body* _body = nullptr;  // the body of the fixtures, null without any
     Vec2 _offset;
     bool _isTrigger = false;
     PhysicsMaterial2DPtr _material;

@@ -28,10 +28,11 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     if (!Pair(contact, owner, other)) return;
     if (Collider2D::ContactLink* link = owner->FindLink(other)) {
         ++link->contacts;
+        link->contact = nullptr;  // several now: points are gathered from the body's list
         return;
     }
     const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    owner->_links.push_back({other, 1, trigger, true});
+    owner->_links.push_back({other, contact, 1, trigger, true});
     _pending.push_back({Kind::Enter, trigger, owner, other});
 }
 
@@ -39,7 +40,9 @@ void ContactTracker::EndContact(b2Contact* contact) {
     Collider2D *owner, *other;
     if (!Pair(contact, owner, other)) return;
     Collider2D::ContactLink* link = owner->FindLink(other);
-    if (!link || --link->contacts > 0) return;
+    if (!link) return;
+    if (link->contact == contact) link->contact = nullptr;
+    if (--link->contacts > 0) return;
     const bool trigger = link->trigger;
     *link = owner->_links.back();
     owner->_links.pop_back();
@@ -65,16 +68,20 @@ void ContactTracker::Dispatch() {
             b2Body* a = c->Body();
             b2Body* b = link.other->Body();
             if (!(a && a->IsAwake()) && !(b && b->IsAwake())) continue;  // both asleep: nothing new
-            Snapshot(_stays, Kind::Stay, link.trigger, c, link.other);
+            Snapshot(_stays, Kind::Stay, link.trigger, c, link.other, link.contact);
         }
     }
 
     _taken.swap(_pending);
     _pending.clear();
     for (const Pending& p : _taken) {
+        b2Contact* only = nullptr;
         if (p.kind == Kind::Enter && p.a && p.b)
-            if (Collider2D::ContactLink* link = p.a->FindLink(p.b)) link->fresh = false;
-        Snapshot(_changes, p.kind, p.trigger, p.a, p.b);
+            if (Collider2D::ContactLink* link = p.a->FindLink(p.b)) {
+                link->fresh = false;
+                only = link->contact;
+            }
+        Snapshot(_changes, p.kind, p.trigger, p.a, p.b, only);
     }
     _taken.clear();
 
@@ -82,13 +89,17 @@ void ContactTracker::Dispatch() {
     for (const Event& e : _stays) Deliver(e);
 }
 
-void ContactTracker::Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b) {
+void ContactTracker::Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b,
+                              b2Contact* only) {
     const bool toA = a && !a->Receivers().empty();
     const bool toB = b && !b->Receivers().empty();
     if (!toA && !toB) return;
     Event e{kind, trigger, a, b, static_cast<uint32_t>(_points.size()), 0, {}, {}};
     if (!trigger && kind != Kind::Exit && a && b) {
-        CollectPoints(a, b);
+        if (only)
+            AddPoints(only, a);
+        else
+            CollectPoints(a, b);
         e.pointCount = static_cast<uint32_t>(_points.size()) - e.firstPoint;
     }
     if (b2Body* body = a ? a->Body() : nullptr) e.velocityA = ToUnits(body->GetLinearVelocity());
@@ -104,21 +115,20 @@ void ContactTracker::CollectPoints(Collider2D* a, Collider2D* b) {
         if (!contact->IsTouching()) continue;
         auto* fa = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
         auto* fb = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
-        float sign;
-        if (fa == a && fb == b)
-            sign = 1.0f;
-        else if (fa == b && fb == a)
-            sign = -1.0f;
-        else
-            continue;
-        b2WorldManifold world;
-        contact->GetWorldManifold(&world);
-        const b2Manifold* manifold = contact->GetManifold();
-        const Vec2 normal{world.normal.x * sign, world.normal.y * sign};
-        for (int i = 0; i < manifold->pointCount; ++i)
-            _points.push_back({ToUnits(world.points[i]), normal, ToUnits(world.separations[i]),
-                               ToUnits(manifold->points[i].normalImpulse)});
+        if ((fa == a && fb == b) || (fa == b && fb == a)) AddPoints(contact, a);
     }
+}
+
+void ContactTracker::AddPoints(b2Contact* contact, const Collider2D* a) {
+    b2WorldManifold world;
+    contact->GetWorldManifold(&world);
+    const b2Manifold* manifold = contact->GetManifold();
+    // Box2D's normal points from its fixture A to B; ours from a to b.
+    const float sign = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer) == a ? 1.0f : -1.0f;
+    const Vec2 normal{world.normal.x * sign, world.normal.y * sign};
+    for (int i = 0; i < manifold->pointCount; ++i)
+        _points.push_back({ToUnits(world.points[i]), normal, ToUnits(world.separations[i]),
+                           ToUnits(manifold->points[i].normalImpulse)});
 }
 
 void ContactTracker::Deliver(const Event& e) {
@@ -128,32 +138,15 @@ void ContactTracker::Deliver(const Event& e) {
 
 void ContactTracker::DeliverTo(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA) {
     if (!own) return;
-    const std::vector<ContactReceiver2D*>& receivers = own->Receivers();
-    if (receivers.empty()) return;
-
-    if (!e.trigger) {
-        _record._collider.Lend(other);
-        _record._ownCollider.Lend(own);
-        _record._relativeVelocity = ownIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-        _record._contacts.resize(e.pointCount);
-        // Normals are stored from a towards b; each side gets the one pointing at itself.
-        const float sign = ownIsA ? -1.0f : 1.0f;
-        for (uint32_t i = 0; i < e.pointCount; ++i) {
-            const Point& p = _points[e.firstPoint + i];
-            ContactPoint2D& c = _record._contacts[i];
-            c.point = p.point;
-            c.normal = p.normal * sign;
-            c.separation = p.separation;
-            c.normalImpulse = p.impulse;
-            c._collider.Lend(other);
-            c._ownCollider.Lend(own);
-        }
-    }
-
+    bool filled = e.trigger;
     // Index loop over a list that a handler may cause to be refreshed.
     for (size_t i = 0; i < own->Receivers().size(); ++i) {
         ContactReceiver2D* r = own->Receivers()[i];
         if (!r->IsActiveAndEnabled() || r->IsDestroying()) continue;
+        if (!filled) {
+            Fill(own, other, e, ownIsA);
+            filled = true;
+        }
         if (e.trigger) {
             switch (e.kind) {
                 case Kind::Enter: r->OnTriggerEnter2D(other); break;
@@ -167,6 +160,25 @@ void ContactTracker::DeliverTo(Collider2D* own, Collider2D* other, const Event& 
                 case Kind::Exit: r->OnCollisionExit2D(_record); break;
             }
         }
+    }
+}
+
+void ContactTracker::Fill(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA) {
+    _record._collider.Lend(other);
+    _record._ownCollider.Lend(own);
+    _record._relativeVelocity = ownIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    _record._contacts.resize(e.pointCount);
+    // Normals are stored from a towards b; each side gets the one pointing at itself.
+    const float sign = ownIsA ? -1.0f : 1.0f;
+    for (uint32_t i = 0; i < e.pointCount; ++i) {
+        const Point& p = _points[e.firstPoint + i];
+        ContactPoint2D& c = _record._contacts[i];
+        c.point = p.point;
+        c.normal = p.normal * sign;
+        c.separation = p.separation;
+        c.normalImpulse = p.impulse;
+        c._collider.Lend(other);
+        c._ownCollider.Lend(own);
     }
 }
 

@@ -55,10 +55,13 @@ private:
     };
 
     static bool Pair(b2Contact* contact, Collider2D*& owner, Collider2D*& other);
-    void Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b);
+    void Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b,
+                  b2Contact* only);
     void CollectPoints(Collider2D* a, Collider2D* b);
+    void AddPoints(b2Contact* contact, const Collider2D* a);
     void Deliver(const Event& e);
     void DeliverTo(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA);
+    void Fill(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA);
 
     PhysicsWorld& _world;
     std::vector<Pending> _pending;

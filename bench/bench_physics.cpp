@@ -1,0 +1,217 @@
+// The physics step of a filled board, through the engine and on raw Box2D side by side.
+//
+// The board is the game's: a box 1500 tall and 60 units wide per ball, static floor and walls
+// (friction 1), balls of radius 40 to 200 (friction 0.2, bounciness 0.45, gravity ×8, mass 1)
+// dropped one every 0.3 s at random x. Once it is filled, the timed loop keeps it busy the way
+// play does: every 0.3 s one ball is lifted to the top at a random x (a merge takes one away, a
+// drop adds one), so parts of the pile wake, fall and settle again.
+//
+// The raw loop builds the same Box2D bodies in the same order and calls b2World::Step; the
+// engine loop calls PhysicsWorld::Step, which adds the node sync before and after the step and
+// the contact dispatch to a receiver on every ball.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactReceiver2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Engine;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kStepsPerDrop = 18;  // 0.3 s
+constexpr float kHeight = 1500, kWall = 100;
+constexpr float kBallFriction = 0.2f, kBallBounce = 0.45f, kGroundFriction = 1.0f, kGravityScale = 8;
+
+// The balls of one board, drawn once so that both loops get the same ones.
+struct Plan {
+    float width;
+    std::vector<float> radius, x;
+    explicit Plan(int count) : width(60.0f * count) {
+        std::mt19937 rng(12345);
+        std::uniform_real_distribution<float> r(40, 200);
+        for (int i = 0; i < count; ++i) {
+            radius.push_back(r(rng));
+            std::uniform_real_distribution<float> px(radius.back(), width - radius.back());
+            x.push_back(px(rng));
+        }
+    }
+};
+
+// What the game's ball listener does per contact: look at the other node's name.
+class CountingReceiver final : public ContactReceiver2D {
+public:
+    long seen = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override { Look(c); }
+    void OnCollisionStay2D(const Collision2D& c) override { Look(c); }
+    void OnCollisionExit2D(const Collision2D& c) override { Look(c); }
+    void Look(const Collision2D& c) {
+        if (Node* n = c.GetNode()) seen += static_cast<long>(n->Name().size());
+    }
+};
+
+// ---- engine
+
+struct EngineBoard {
+    Runtime runtime;
+    Node* root = Node::Create("board");
+    std::vector<Node*> balls;
+    PhysicsWorld* world = PhysicsWorld::Get();
+
+    EngineBoard(const Plan& plan, bool sleep) {
+        auto ground = PhysicsMaterial2D::Create("ground", kGroundFriction, 0.0f);
+        auto ball = PhysicsMaterial2D::Create("ball", kBallFriction, kBallBounce);
+        Wall("wall_ground", {plan.width / 2, -kWall / 2}, {plan.width + 2 * kWall, kWall}, ground);
+        Wall("wall_left", {-kWall / 2, kHeight / 2}, {kWall, kHeight}, ground);
+        Wall("wall_right", {plan.width + kWall / 2, kHeight / 2}, {kWall, kHeight}, ground);
+        for (size_t i = 0; i < plan.radius.size(); ++i) {
+            Node* n = Node::Create("ball_" + std::to_string(i), root);
+            n->SetLocalPosition({plan.x[i], kHeight - plan.radius[i]});
+            auto* body = n->AddComponent<Rigidbody2D>();
+            body->SetGravityScale(kGravityScale);
+            body->SetMass(1);
+            body->SetSleepingAllowed(sleep);
+            body->SetSharedMaterial(ball);
+            n->AddComponent<CircleCollider2D>(plan.radius[i] * 0.96f);
+            n->AddComponent<CountingReceiver>();
+            balls.push_back(n);
+            for (int s = 0; s < kStepsPerDrop; ++s) world->Step(kStep);
+        }
+        for (int s = 0; s < 120; ++s) world->Step(kStep);
+    }
+    void Wall(const char* name, Vec2 centre, Vec2 size, const PhysicsMaterial2DPtr& m) {
+        Node* n = Node::Create(name, root);
+        n->SetLocalPosition({centre});
+        auto* box = n->AddComponent<BoxCollider2D>(size);
+        box->SetSharedMaterial(m);
+    }
+    void Lift(size_t i, float x) { balls[i]->SetLocalPosition({x, kHeight - 100}); }
+    void Step() { world->Step(kStep); }
+};
+
+// ---- raw Box2D
+
+struct RawBoard {
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<b2Body*> balls;
+    const float threshold = ToMetres(PhysicsWorld::kDefaultBounceThreshold);
+
+    RawBoard(const Plan& plan, bool sleep) {
+        world.SetContinuousPhysics(true);
+        Wall({plan.width / 2, -kWall / 2}, {plan.width + 2 * kWall, kWall});
+        Wall({-kWall / 2, kHeight / 2}, {kWall, kHeight});
+        Wall({plan.width + kWall / 2, kHeight / 2}, {kWall, kHeight});
+        for (size_t i = 0; i < plan.radius.size(); ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = ToMetres(Vec2{plan.x[i], kHeight - plan.radius[i]});
+            def.gravityScale = kGravityScale;
+            def.allowSleep = sleep;
+            def.angularDamping = 0.05f;
+            b2Body* body = world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = ToMetres(plan.radius[i] * 0.96f);
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.density = 1;
+            fd.friction = kBallFriction;
+            fd.restitution = kBallBounce;
+            fd.restitutionThreshold = threshold;
+            body->CreateFixture(&fd);
+            b2MassData md;
+            body->GetMassData(&md);
+            const float k = 1.0f / md.mass;
+            md.mass = 1;
+            md.I *= k;
+            body->SetMassData(&md);
+            balls.push_back(body);
+            for (int s = 0; s < kStepsPerDrop; ++s) Step();
+        }
+        for (int s = 0; s < 120; ++s) Step();
+    }
+    void Wall(Vec2 centre, Vec2 size) {
+        b2BodyDef def;
+        def.position = ToMetres(centre);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(ToMetres(size.x / 2), ToMetres(size.y / 2));
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = kGroundFriction;
+        fd.restitutionThreshold = threshold;
+        body->CreateFixture(&fd);
+    }
+    void Lift(size_t i, float x) {
+        balls[i]->SetTransform(ToMetres(Vec2{x, kHeight - 100}), balls[i]->GetAngle());
+        balls[i]->SetAwake(true);
+    }
+    void Step() { world.Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations); }
+};
+
+template <class Board>
+void RunBoard(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    const int count = static_cast<int>(state.range(0));
+    const bool sleep = state.range(1) != 0;
+    const Plan plan(count);
+    Board board(plan, sleep);
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<size_t> pick(0, plan.radius.size() - 1);
+    std::uniform_real_distribution<float> x(200, plan.width - 200);
+    int step = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        if (++step % kStepsPerDrop == 0) board.Lift(pick(rng), x(rng));
+        board.Step();
+    }
+    state.counters["allocs/step"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_EngineStep(benchmark::State& state) { RunBoard<EngineBoard>(state); }
+void BM_RawBox2DStep(benchmark::State& state) { RunBoard<RawBoard>(state); }
+
+// Arguments: balls, sleeping allowed (1) or every ball kept awake (0).
+void Args(benchmark::internal::Benchmark* b) {
+    for (int sleep : {1, 0})
+        for (int balls : {50, 100, 200}) b->Args({balls, sleep});
+    b->ArgNames({"balls", "sleep"})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+}
+
+BENCHMARK(BM_EngineStep)->Apply(Args);
+BENCHMARK(BM_RawBox2DStep)->Apply(Args);
+
+}  // namespace
+
+BENCHMARK_MAIN();
