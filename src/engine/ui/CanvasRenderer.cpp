@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
+#include "engine/render/text/TextEngine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -33,13 +34,19 @@ ClipRect ScreenBounds(const Node* node, const Canvas& canvas) {
 }  // namespace
 
 void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
-    out.Clear();
-    for (size_t i = 0; i < scene.RootCount(); ++i) {
-        const Node* root = scene.GetRoot(i);
-        if (!root->ActiveInHierarchy()) continue;
-        const Canvas* canvas = root->GetComponent<Canvas>();
-        if (!canvas || !canvas->Enabled()) continue;
-        Walk(root, *canvas, 1.0f, ClipRect{}, out);
+    // A label laid out late in the walk may grow the glyph atlas, which moves the glyphs of the
+    // labels before it: then walk once more (every layout comes from the cache by now).
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint64_t generation = TextEngine::Instance().AtlasGeneration();
+        out.Clear();
+        for (size_t i = 0; i < scene.RootCount(); ++i) {
+            const Node* root = scene.GetRoot(i);
+            if (!root->ActiveInHierarchy()) continue;
+            const Canvas* canvas = root->GetComponent<Canvas>();
+            if (!canvas || !canvas->Enabled()) continue;
+            Walk(root, *canvas, 1.0f, ClipRect{}, out);
+        }
+        if (TextEngine::Instance().AtlasGeneration() == generation) return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/Node.h"
@@ -33,8 +34,10 @@ TextSettings Text::Settings() const {
     s.outlineWidth = _outlineWidth;
     if (const Canvas* canvas = Canvas::Of(GetNode())) {
         const Vec2 scale = GetNode()->WorldScale();
-        s.pixelScale = canvas->ScaleFactor() * std::max(std::abs(scale.x), std::abs(scale.y));
-        if (s.pixelScale <= 0) s.pixelScale = 1;
+        // In steps of a quarter, so that a label scaling in (a popup opening) is not rasterized
+        // anew at every frame's size.
+        const float exact = canvas->ScaleFactor() * std::max(std::abs(scale.x), std::abs(scale.y));
+        s.pixelScale = std::max(0.25f, std::ceil(exact * 4.0f) / 4.0f);
     }
     return s;
 }
