@@ -242,3 +242,17 @@ TEST(AnimationTrackEvaluate, EasesStepsAndCurves) {
     EXPECT_NEAR(tracks[1].Evaluate(0.25f).v[0], 0.15625f, 1e-4);
     EXPECT_FLOAT_EQ(set->FindClip("a")->length, 2.0f);
 }
+
+TEST(AnimationSetParse, TheDocumentedExampleIsValid) {
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../docs/animation.md";
+    auto text = Files::ReadAll(path);
+    ASSERT_TRUE(text) << path;
+    const auto start = text->find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = text->find("```", start + 8);
+    auto set = SetFrom(text->substr(start + 8, end - start - 8));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->DefaultClip(), "idle");
+    EXPECT_EQ(set->ClipForTrigger("Open")->next, "idle");
+    EXPECT_NEAR(set->FindClip("idle")->length, 0.25f, 1e-6);
+}
