@@ -203,7 +203,11 @@ void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<Sampled>& ou
 }
 
 void SkeletonAnimation::Apply(Track& t) {
-    std::vector<Sampled> to, from;
+    // Reused every frame: sampling allocates nothing in steady state.
+    std::vector<Sampled>& to = _scratchTo;
+    std::vector<Sampled>& from = _scratchFrom;
+    to.clear();
+    from.clear();
     Sample(*t.current, to);
     if (!t.from) {
         for (const auto& s : to) WriteProperty(*s.target, s.property, s.value, *s.atlas);

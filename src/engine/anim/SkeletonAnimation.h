@@ -83,6 +83,7 @@ private:
     // The pose before animation, per node and property, for the empty animation to return to.
     std::map<std::pair<uint64_t, AnimatedProperty>, PropertyValue> _setup;
     std::vector<std::function<void()>> _notices;  // delivered after the pose is applied
+    std::vector<Sampled> _scratchTo, _scratchFrom;
     float _timeScale = 1;
     float _defaultMix = 0;
     int _flushing = 0;
