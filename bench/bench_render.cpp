@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,7 +27,7 @@ void BM_UIFrame(benchmark::State& state) {
     sprite->rect = {{0, 0}, {64, 64}};
 
     Engine::Node* root = Engine::Node::Create("UIRoot");
-    root->AddComponent<Engine::Canvas>()->SetScreenSize({1080, 2340});
+    root->AddComponent<Engine::CanvasScaler>()->SetScreenSize({1080, 2340});
     auto addLabel = [&](int i) {
         Engine::Node* n = Engine::Node::Create("label", root);
         n->SetSizeDelta({300, 60});

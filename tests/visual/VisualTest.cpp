@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UIComponents.h"
 
@@ -75,7 +75,7 @@ TEST(Visual, FixtureTemplateMatchesTheGolden) {
     ASSERT_TRUE(load->Errors().empty()) << load->Errors()[0].Text();
 
     Node* root = Node::Create("UIRoot");
-    root->AddComponent<Canvas>()->SetScreenSize({kWidth, kHeight});
+    root->AddComponent<CanvasScaler>()->SetScreenSize({kWidth, kHeight});
     auto fixture = assets.Find<TemplateAsset>("fixture/visual_fixture");
     ASSERT_TRUE(fixture);
     ASSERT_TRUE(assets.Instantiate(*fixture, root));

@@ -10,7 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 namespace {
@@ -38,6 +39,14 @@ bool App::Start(std::string* error) {
         w.screenHeight = _options.screenHeight;
         _window = Window::Open(w, error);
         if (!_window) return false;
+        // Mouse and fingers enter the input system the way scripted touches do.
+        _window->SetPointerSink([](int id, PointerPhase phase, Vec2 screen) {
+            const PointerAction action = phase == PointerPhase::Down ? PointerAction::Down
+                                         : phase == PointerPhase::Move ? PointerAction::Move
+                                         : phase == PointerPhase::Up   ? PointerAction::Up
+                                                                       : PointerAction::Cancel;
+            Input::FeedTouch(id, action, screen);
+        });
         _glRenderer = GLRenderer::Create(error);
         if (!_glRenderer) return false;
         _renderer = _glRenderer.get();
@@ -47,7 +56,7 @@ bool App::Start(std::string* error) {
         const Vec2 screen{static_cast<float>(_options.screenWidth), static_cast<float>(_options.screenHeight)};
         Scene& scene = _runtime.GetScene();
         for (size_t i = 0; i < scene.RootCount(); ++i)
-            if (auto* canvas = scene.GetRoot(i)->GetComponent<Canvas>(); canvas && canvas->ScreenSize() != screen)
+            if (auto* canvas = scene.GetRoot(i)->GetComponent<CanvasScaler>(); canvas && canvas->ScreenSize() != screen)
                 canvas->SetScreenSize(screen);
     });
     _runtime.AddHook(FramePhase::Render, [this] { RenderFrame(); });

@@ -46,23 +46,18 @@ void Button::RemoveListener(int id) {
 
 void Button::RemoveAllListeners() { _listeners.clear(); }
 
-void Button::OnPointerDown() {
+void Button::OnPointerDown(const PointerEvent&) {
     if (!CanClick()) return;
     _isPressed = true;
     ApplyTint();
 }
 
-void Button::OnPointerUp() {
+void Button::OnPointerUp(const PointerEvent&) {
     _isPressed = false;
     ApplyTint();
 }
 
-void Button::OnPointerExit() {
-    _isPressed = false;
-    ApplyTint();
-}
-
-void Button::OnPointerClick() {
+void Button::OnPointerClick(const PointerEvent&) {
     if (!CanClick()) return;
     // A listener may add or remove listeners, or destroy the button: call a copy.
     const auto listeners = _listeners;

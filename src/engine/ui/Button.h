@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/input/PointerHandler.h"
 
 namespace Engine {
 
@@ -13,8 +14,8 @@ class Graphic;
 
 // A pressable control: tints its target graphic (normal, pressed, disabled) and calls its click
 // listeners when a press is released over it. The input module delivers the pointer's press,
-// release and click to the node that was hit.
-class Button : public Component {
+// release and click to the nearest handler above the graphic that was hit.
+class Button : public PointerHandler {
 public:
     using Listener = std::function<void()>;
 
@@ -36,11 +37,9 @@ public:
     void RemoveAllListeners();
     size_t ListenerCount() const { return _listeners.size(); }
 
-    // Pointer entry points (the input module calls these).
-    virtual void OnPointerDown();
-    virtual void OnPointerUp();
-    virtual void OnPointerExit();
-    virtual void OnPointerClick();
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerClick(const PointerEvent& e) override;
     bool Pressed() const { return _isPressed; }
 
 protected:

@@ -10,19 +10,9 @@ float CanvasGroup::AlphaAt(const Node* node) {
         const auto* g = n->GetComponent<CanvasGroup>();
         if (!g || !g->Enabled()) continue;
         alpha *= g->_alpha;
-        if (g->_ignoreParents) break;
+        if (g->IgnoreParentGroups()) break;
     }
     return alpha;
-}
-
-bool CanvasGroup::RaycastsAllowed(const Node* node) {
-    for (const Node* n = node; n; n = n->Parent()) {
-        const auto* g = n->GetComponent<CanvasGroup>();
-        if (!g || !g->Enabled()) continue;
-        if (!g->_blocksRaycasts) return false;
-        if (g->_ignoreParents) break;
-    }
-    return true;
 }
 
 bool CanvasGroup::InteractableAt(const Node* node) {
@@ -30,7 +20,7 @@ bool CanvasGroup::InteractableAt(const Node* node) {
         const auto* g = n->GetComponent<CanvasGroup>();
         if (!g || !g->Enabled()) continue;
         if (!g->_interactable) return false;
-        if (g->_ignoreParents) break;
+        if (g->IgnoreParentGroups()) break;
     }
     return true;
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/text/TextEngine.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 
@@ -16,11 +16,11 @@ namespace {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-ClipRect ScreenBounds(const Node* node, const Canvas& canvas) {
+ClipRect ScreenBounds(const Node* node, const CanvasScaler& canvas) {
     const auto corners = node->GetWorldCorners();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vec3& c : corners) {
-        const Vec2 p = canvas.CanvasToScreen(c.XY());
+        const Vec2 p = canvas.WorldToScreen(c.XY());
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x);
@@ -42,7 +42,7 @@ void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
         for (size_t i = 0; i < scene.RootCount(); ++i) {
             const Node* root = scene.GetRoot(i);
             if (!root->ActiveInHierarchy()) continue;
-            const Canvas* canvas = root->GetComponent<Canvas>();
+            const CanvasScaler* canvas = root->GetComponent<CanvasScaler>();
             if (!canvas || !canvas->Enabled()) continue;
             Walk(root, *canvas, 1.0f, ClipRect{}, out);
         }
@@ -50,7 +50,7 @@ void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
     }
 }
 
-void CanvasRenderer::Walk(const Node* node, const Canvas& canvas, float alpha, ClipRect clip, DrawList& out) {
+void CanvasRenderer::Walk(const Node* node, const CanvasScaler& canvas, float alpha, ClipRect clip, DrawList& out) {
     if (!node->ActiveInHierarchy()) return;
     if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled())
         alpha = group->IgnoreParentGroups() ? group->GetAlpha() : alpha * group->GetAlpha();
@@ -66,17 +66,19 @@ void CanvasRenderer::Walk(const Node* node, const Canvas& canvas, float alpha, C
     for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), canvas, alpha, clip, out);
 }
 
-void CanvasRenderer::Emit(const Graphic& graphic, const Canvas& canvas, float alpha, const ClipRect& clip,
+void CanvasRenderer::Emit(const Graphic& graphic, const CanvasScaler& canvas, float alpha, const ClipRect& clip,
                           DrawList& out) {
     graphic.PopulateMesh(_mesh);
     if (_mesh.indices.empty()) return;
-    const Affine2 toWorld = graphic.GetNode()->LocalToWorld();
+    // Local to the canvas root's space, then to screen pixels (the root's rectangle fills the screen).
+    const Node* root = canvas.GetNode();
+    const Affine2 toCanvas = root->WorldToLocal() * graphic.GetNode()->LocalToWorld();
     const float scale = canvas.ScaleFactor();
-    const Vec2 origin = canvas.ScreenSize() * 0.5f;
+    const Vec2 origin = canvas.CanvasToScreen({0, 0});
     const Color tint = graphic.GetTint();
     _vertices.clear();
     for (const UIVertex& v : _mesh.vertices) {
-        const Vec2 p = toWorld.Apply(v.position) * scale + origin;
+        const Vec2 p = toCanvas.Apply(v.position) * scale + origin;
         _vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(v.color.r * tint.r), Byte(v.color.g * tint.g),
                              Byte(v.color.b * tint.b), Byte(v.color.a * tint.a * alpha)});
     }

@@ -7,7 +7,7 @@ namespace Engine {
 
 class Scene;
 class Node;
-class Canvas;
+class CanvasScaler;
 
 // Turns the UI trees of a scene into the frame's draw list: every active canvas, its graphics in
 // hierarchy order (a node before its children), faded by canvas groups and clipped by rect masks.
@@ -17,8 +17,8 @@ public:
     void Build(const Scene& scene, DrawList& out);
 
 private:
-    void Walk(const Node* node, const Canvas& canvas, float alpha, ClipRect clip, DrawList& out);
-    void Emit(const Graphic& graphic, const Canvas& canvas, float alpha, const ClipRect& clip, DrawList& out);
+    void Walk(const Node* node, const CanvasScaler& canvas, float alpha, ClipRect clip, DrawList& out);
+    void Emit(const Graphic& graphic, const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out);
 
     UIMesh _mesh;                    // reused for every graphic
     std::vector<Vertex> _vertices;  // reused for every graphic

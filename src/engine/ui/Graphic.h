@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TweenShortcuts.h"
+#include "engine/input/RaycastTarget.h"
 
 namespace Engine {
 
@@ -38,10 +39,9 @@ struct UIMesh {
 };
 
 // Something drawn by the canvas renderer: a colour, a material and geometry. Drawn in hierarchy
-// order; the raycast-target flag decides whether touches can hit it.
-class Graphic : public Component, public AlphaTarget {
+// order; as a raycast target its rectangle takes touches while its raycast-target flag is set.
+class Graphic : public RaycastTarget, public AlphaTarget {
 public:
-    Graphic() { SetFrameCalls(false, false); }
 
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
@@ -57,9 +57,6 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
 
-    bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool on) { _raycastTarget = on; }
-
     // Fills `mesh` with this graphic's geometry in local space; empty for nothing to draw.
     virtual void PopulateMesh(UIMesh& mesh) const = 0;
 
@@ -67,7 +64,6 @@ private:
     Color _color = Color::White();
     Color _tint = Color::White();
     std::shared_ptr<Material> _material;
-    bool _raycastTarget = true;
 };
 
 }  // namespace Engine

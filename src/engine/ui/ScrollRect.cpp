@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/RaycastTarget.h"
+#include "engine/input/UIRaycaster.h"
 
 namespace Engine {
 
@@ -92,7 +96,38 @@ void ScrollRect::EndDrag() {
     if (Time::UnscaledTime() - _lastDragTime > 0.1) _velocity = {};
 }
 
+bool ScrollRect::ToViewport(Vec2 screen, Vec2& local) const {
+    return UIRaycaster::ScreenPointToLocalPoint(Viewport(), screen, local);
+}
+
+void ScrollRect::FollowTouches() {
+    const Touch* touch = nullptr;
+    for (const Touch& t : Input::Touches()) {
+        if (_finger < 0 && t.phase == TouchPhase::Began) {
+            // Only a press on the list itself: a popup above it keeps its touches.
+            const RaycastTarget* hit = UIRaycaster::Raycast(*GetNode()->GetScene(), t.position);
+            const Node* viewport = Viewport();
+            if (hit && (hit->GetNode() == viewport || hit->GetNode()->IsChildOf(viewport))) _finger = t.fingerId;
+        }
+        if (t.fingerId == _finger) touch = &t;
+    }
+    if (_finger < 0) return;
+    if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) {
+        if (_dragging) EndDrag();
+        _finger = -1;
+        return;
+    }
+    Vec2 local;
+    if (!_dragging) {
+        if (Vec2::Distance(touch->position, touch->startPosition) < kDragThreshold) return;
+        if (!ToViewport(touch->startPosition, local)) return;
+        BeginDrag(local);
+    }
+    if (ToViewport(touch->position, local)) Drag(local);
+}
+
 void ScrollRect::LateUpdate() {
+    FollowTouches();
     if (_dragging || !_inertia) return;
     if (std::abs(_velocity.x) < 1 && std::abs(_velocity.y) < 1) {
         _velocity = {};

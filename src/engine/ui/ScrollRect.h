@@ -8,9 +8,10 @@ namespace Engine {
 
 class Node;
 
-// Scrolls a content node inside a viewport (which usually carries a RectMask): dragged by a
-// pointer, it follows the finger, keeps its speed when let go and slows down, and stays within
-// the content's bounds (clamped). Normalized position: 0 at the bottom (or left), 1 at the top.
+// Scrolls a content node inside a viewport (which usually carries a RectMask): a finger that
+// comes down on the list (nothing above it in the way) and moves past a small threshold drags it;
+// the content follows, keeps its speed when let go and slows down, and stays within its bounds
+// (clamped). Normalized position: 0 at the bottom (or left), 1 at the top.
 class ScrollRect final : public Component {
 public:
     ScrollRect() { SetFrameCalls(false, true); }
@@ -37,7 +38,7 @@ public:
     Vec2 Velocity() const { return _velocity; }
     void StopMovement() { _velocity = {}; }
 
-    // Pointer drag, in the viewport's local units (the input module converts screen points).
+    // The drag itself, in the viewport's local units (touches arrive here through LateUpdate).
     void BeginDrag(Vec2 localPoint);
     void Drag(Vec2 localPoint);
     void EndDrag();
@@ -51,6 +52,11 @@ private:
     Vec2 Range() const;
     void Place(Vec2 offset);
     Vec2 Offset() const;
+    void FollowTouches();
+    bool ToViewport(Vec2 screen, Vec2& local) const;
+
+    static constexpr float kDragThreshold = 12;  // screen pixels before a press becomes a drag
+    int _finger = -1;                             // the touch being watched or followed
 
     Ref<Node> _content;
     Ref<Node> _viewport;

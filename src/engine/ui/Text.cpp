@@ -5,7 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/text/TextEngine.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 
 namespace Engine {
 namespace {
@@ -32,7 +32,7 @@ TextSettings Text::Settings() const {
     s.richText = _rich;
     s.outlineColor = _outline;
     s.outlineWidth = _outlineWidth;
-    if (const Canvas* canvas = Canvas::Of(GetNode())) {
+    if (const auto* canvas = GetNode()->GetComponentInParent<CanvasScaler>()) {
         const Vec2 scale = GetNode()->WorldScale();
         // In steps of a quarter, so that a label scaling in (a popup opening) is not rasterized
         // anew at every frame's size.

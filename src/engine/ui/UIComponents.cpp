@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -241,11 +241,11 @@ void RegisterUIComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& registry = ComponentRegistry::Global();
-        registry.Register("Canvas", [](PropertyReader& r) -> std::shared_ptr<const ComponentRecipe> {
+        registry.Register("CanvasScaler", [](PropertyReader& r) -> std::shared_ptr<const ComponentRecipe> {
             const Vec2 reference = r.ReadVec2("referenceResolution", {1080, 1920});
             const float match = r.Float("match", 0);
             if (reference.x <= 0 || reference.y <= 0) r.Fail(r.PathOf("referenceResolution"), "expected a size above 0");
-            return std::make_shared<const SimpleRecipe<Canvas>>([=](Canvas& c) {
+            return std::make_shared<const SimpleRecipe<CanvasScaler>>([=](CanvasScaler& c) {
                 c.SetReferenceResolution(reference);
                 c.SetMatchWidthOrHeight(match);
             });

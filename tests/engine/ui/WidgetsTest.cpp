@@ -5,13 +5,15 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedTouches.h"
 
 using namespace Engine;
 
@@ -20,7 +22,7 @@ namespace {
 struct UI {
     Runtime rt;
     Node* root = Node::Create("UIRoot");
-    Canvas* canvas = root->AddComponent<Canvas>();
+    CanvasScaler* canvas = root->AddComponent<CanvasScaler>();
     UI() { canvas->SetScreenSize({1080, 1920}); }
     Node* Box(const char* name, Node* parent, Vec2 pos, Vec2 size) {
         Node* n = Node::Create(name, parent ? parent : root);
@@ -79,22 +81,22 @@ TEST(Button, ClicksTintsAndInteractability) {
     button->AddListener([&] { button->RemoveListener(id); });  // listeners may change the list
     ui.rt.Frame(1.0 / 60);
 
-    button->OnPointerDown();
+    button->OnPointerDown({});
     EXPECT_EQ(img->GetTint(), button->PressedColor());
     EXPECT_EQ(img->GetColor(), Color(0.2f, 0.4f, 1, 1)) << "the authored colour stays";
-    button->OnPointerUp();
-    button->OnPointerClick();
-    button->OnPointerClick();
+    button->OnPointerUp({});
+    button->OnPointerClick({});
+    button->OnPointerClick({});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(img->GetTint(), button->NormalColor());
 
     button->SetInteractable(false);
     EXPECT_EQ(img->GetTint(), button->DisabledColor());
-    button->OnPointerClick();
+    button->OnPointerClick({});
     button->SetInteractable(true);
     n->AddComponent<CanvasGroup>()->SetInteractable(false);
     button->AddListener([&] { ++clicks; });
-    button->OnPointerClick();
+    button->OnPointerClick({});
     EXPECT_EQ(clicks, 1) << "neither a disabled button nor one under a non-interactable group clicks";
 }
 
@@ -159,4 +161,42 @@ TEST(ScrollRect, DragsWithinBoundsAndCoasts) {
     EXPECT_GT(coasted, released + 10) << "keeps moving after the finger lifts";
     ui.rt.RunFrames(300);
     EXPECT_EQ(scroll->Velocity(), Vec2(0, 0)) << "and comes to rest";
+}
+
+TEST(Widgets, TouchesClickButtonsAndDragLists) {
+    UI ui;
+    // A list in the lower half with a button over its top, and a button elsewhere.
+    Node* view = ui.Box("view", nullptr, {0, -400}, {600, 400});
+    view->AddComponent<Image>();
+    Node* content = Node::Create("content", view);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 2000});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    Node* btn = ui.Box("btn", nullptr, {0, 400}, {300, 120});
+    btn->AddComponent<Image>();
+    int clicks = 0;
+    btn->AddComponent<Button>()->AddListener([&] { ++clicks; });
+
+    // Screen pixels: origin at the lower-left corner; the button sits at (540, 1360).
+    ScriptedTouches tap;
+    tap.Tap({540, 1360}).Wait(2).Tap({540, 1600});
+    Input::Play(std::move(tap));
+    ui.rt.RunFrames(8);
+    EXPECT_EQ(clicks, 1) << "a tap on the button clicks it; one beside it does not";
+
+    ScriptedTouches drag;
+    drag.Down(1, {540, 500}).Wait(1);
+    for (int i = 1; i <= 10; ++i) drag.Move(1, {540, 500.0f + 30 * i}).Wait(1);
+    Input::Play(std::move(drag));
+    ui.rt.RunFrames(30);
+    EXPECT_TRUE(scroll->Dragging());
+    EXPECT_NEAR(content->AnchoredPosition().y, 300, 1) << "the list follows the finger";
+    ScriptedTouches lift;
+    lift.Up(1, {540, 800});
+    Input::Play(std::move(lift));
+    ui.rt.RunFrames(30);
+    EXPECT_FALSE(scroll->Dragging());
+    EXPECT_NEAR(content->AnchoredPosition().y, 300, 1) << "a finger held still before lifting does not fling";
 }

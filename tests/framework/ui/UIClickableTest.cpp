@@ -22,7 +22,7 @@ TEST(UIClickable, FindsItsGraphicOrAddsAClearImage) {
     auto* ownImage = own->AddComponent<Engine::Image>();
     ownImage->SetRaycastTarget(false);
     EXPECT_EQ(own->AddComponent<UIClickable>()->Graphic(), ownImage);
-    EXPECT_TRUE(ownImage->RaycastTarget());
+    EXPECT_TRUE(ownImage->IsRaycastTarget());
 
     // The first graphic below it.
     Node* parent = Node::Create("parent");
@@ -37,7 +37,7 @@ TEST(UIClickable, FindsItsGraphicOrAddsAClearImage) {
     ASSERT_TRUE(added);
     EXPECT_EQ(clickable->Graphic(), added);
     EXPECT_EQ(added->GetColor(), Engine::Color::Clear());
-    EXPECT_TRUE(added->RaycastTarget());
+    EXPECT_TRUE(added->IsRaycastTarget());
 }
 
 TEST(UIClickable, PointerEventsReachTheCallbacksThatAreSet) {
@@ -74,10 +74,10 @@ TEST(ViewBase, ButtonsAndGroupAlphaAndShortcuts) {
     EXPECT_EQ(group->GetAlpha(), 1.0f) << "a container shows its group at once";
 
     panel->AddButton(button, Game::ViewBase::ButtonCallback::Member(panel, &Panel::OnClose));
-    button->OnPointerClick();
+    button->OnPointerClick({});
     EXPECT_EQ(panel->closes, 1);
     panel->RemoveButton(button, Game::ViewBase::ButtonCallback::Member(panel, &Panel::OnClose));
-    button->OnPointerClick();
+    button->OnPointerClick({});
     EXPECT_EQ(panel->closes, 1);
     EXPECT_EQ(button->ListenerCount(), 0u);
 
