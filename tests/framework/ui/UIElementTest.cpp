@@ -76,8 +76,8 @@ std::shared_ptr<Engine::TemplateAsset> Window() {
 }  // namespace
 
 TEST(UIElement, BindsInOrderAndFindsPartsByExactName) {
+    std::vector<std::string> journal;  // outlives the runtime, whose teardown still notifies views
     Engine::Runtime runtime;
-    std::vector<std::string> journal;
     Node* copy = Window()->Instantiate(nullptr);
     auto* view = UIElementBase::Create<ProbeView>(copy, &journal);
     EXPECT_EQ(journal, (std::vector<std::string>{"view:OnCreateOver", "view:Init", "view:OnLoaded"}));
@@ -131,8 +131,8 @@ TEST(UIElement, WithoutABinderLookupsGiveZeroValues) {
 }
 
 TEST(UIElement, EventsRememberTheLastCallbackPerName) {
+    std::vector<std::string> journal;  // outlives the runtime, whose teardown still notifies views
     Engine::Runtime runtime;
-    std::vector<std::string> journal;
     const std::string hammer = "Hammer#UIElement";
     auto* view = UIElementBase::Create<ProbeView>(Node::Create("v"), &journal);
     EventCallback a = [&](const std::any&) { journal.push_back("a"); };
@@ -202,8 +202,8 @@ TEST(UIContainer, AddSubUITwiceGivesTwoViewsOutsideChildren) {
 }
 
 TEST(UIContainer, DisposalDisposesChildrenOnceAndKeepsNodes) {
+    std::vector<std::string> journal;  // outlives the runtime, whose teardown still notifies views
     Engine::Runtime runtime;
-    std::vector<std::string> journal;
     auto* parent = UIElementBase::Create<ProbeView>(Node::Create("parent"), &journal, "parent");
     auto* a = UIElementBase::Create<ProbeView>(Node::Create("a", parent->GetNode()), &journal, "a");
     auto* b = UIElementBase::Create<ProbeView>(Node::Create("b", parent->GetNode()), &journal, "b");
