@@ -3,12 +3,14 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Version.h"
+#include "engine/net/Http.h"
 #include "engine/platform/App.h"
 #include "engine/render/text/TextEngine.h"
 #include "engine/ui/UIComponents.h"
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
                       ", data in " + Engine::DataDirectory::Get().string());
 
     const int code = app.Run();
+    // Loads and downloads still running would complete on a frame loop that is about to go.
+    Engine::Assets::Instance().Shutdown();
+    Engine::Http::Instance().Shutdown();
     if (Engine::Settings::Instance().Dirty()) Engine::Settings::Instance().Save();
     return code;
 }

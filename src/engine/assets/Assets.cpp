@@ -21,14 +21,19 @@ void AssetOperation::Release() {
 Assets::Assets(fs::path root) : _root(std::move(root)) { _worker = std::thread([this] { WorkerMain(); }); }
 
 Assets::~Assets() {
+    Shutdown();
+    *_alive = false;
+}
+
+void Assets::Shutdown() {
     {
         std::lock_guard lock(_mutex);
         _stop = true;
         _jobs.clear();
     }
     _wake.notify_all();
-    _worker.join();
-    *_alive = false;
+    if (_worker.joinable()) _worker.join();
+    _idle.notify_all();
 }
 
 Assets& Assets::Instance() {
@@ -56,12 +61,14 @@ void Assets::SetRoot(fs::path root) {
     _resources.clear();
 }
 
-void Assets::Enqueue(std::function<void()> job) {
+bool Assets::Enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(_mutex);
+        if (_stop) return false;
         _jobs.push_back(std::move(job));
     }
     _wake.notify_one();
+    return true;
 }
 
 void Assets::WorkerMain() {
@@ -83,7 +90,7 @@ void Assets::WorkerMain() {
 
 void Assets::WaitIdle() {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
+    _idle.wait(lock, [this] { return _stop || (_jobs.empty() && !_busy); });
 }
 
 void Assets::Complete(const AssetHandle& op, LabelContents contents, const Done& done) {
@@ -120,12 +127,13 @@ AssetHandle Assets::LoadLabel(const std::string& label, Done done) {
         return op;
     }
     std::weak_ptr<bool> alive = _alive;
-    Enqueue([this, op, done = std::move(done), runtime, alive, root = _root, label]() mutable {
+    const bool queued = Enqueue([this, op, done = std::move(done), runtime, alive, root = _root, label]() mutable {
         LabelContents contents = AssetLoader::LoadLabel(root, label);
         runtime->Post([this, op, done = std::move(done), alive, contents = std::move(contents)]() mutable {
             if (!alive.expired()) Complete(op, std::move(contents), done);
         });
     });
+    if (!queued) Refuse(op);
     return op;
 }
 
@@ -140,7 +148,7 @@ AssetHandle Assets::LoadAsset(const std::string& address, Done done) {
         return op;
     }
     std::weak_ptr<bool> alive = _alive;
-    Enqueue([this, op, done = std::move(done), runtime, alive, root = _root, address]() mutable {
+    const bool queued = Enqueue([this, op, done = std::move(done), runtime, alive, root = _root, address]() mutable {
         LabelContents contents;
         contents.label = address;
         const auto parsed = Address::Parse(address);
@@ -168,7 +176,14 @@ AssetHandle Assets::LoadAsset(const std::string& address, Done done) {
             if (!alive.expired()) Complete(op, std::move(contents), done);
         });
     });
+    if (!queued) Refuse(op);
     return op;
+}
+
+void Assets::Refuse(const AssetHandle& op) {
+    Log::Error("Assets: cannot load \"" + op->_key + "\": the asset system is shut down");
+    op->_done = true;
+    op->_failure = "shut down";
 }
 
 bool Assets::IsLabelLoaded(const std::string& label) const { return _labels.contains(label); }

@@ -98,13 +98,17 @@ public:
 
     // Waits until the worker has nothing queued or running (tests, benchmarks).
     void WaitIdle();
+    // Stops the worker: queued loads are dropped and nothing more is posted. Call it before the
+    // runtime that loads complete on goes away (the game does so at exit); later loads fail.
+    void Shutdown();
 
 private:
     struct LabelEntry {
         std::vector<AssetPtr> assets;
         int holds = 0;
     };
-    void Enqueue(std::function<void()> job);
+    bool Enqueue(std::function<void()> job);
+    void Refuse(const AssetHandle& op);
     void WorkerMain();
     void Complete(const AssetHandle& op, LabelContents contents, const Done& done);
 

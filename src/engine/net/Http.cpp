@@ -47,6 +47,11 @@ bool IsWebAddress(const std::string& url) {
 Http::Http() { GlobalInit(); }
 
 Http::~Http() {
+    Shutdown();
+    *_alive = false;
+}
+
+void Http::Shutdown() {
     _cancel = true;
     std::list<std::unique_ptr<Worker>> workers;
     {
@@ -54,7 +59,6 @@ Http::~Http() {
         workers.swap(_workers);
     }
     for (auto& w : workers) w->thread.join();
-    *_alive = false;
 }
 
 Http& Http::Instance() {
@@ -140,10 +144,10 @@ HttpHandle Http::Get(const std::string& url, Done done, HttpOptions options) {
     auto op = std::make_shared<HttpOperation>();
     op->_url = url;
     Runtime* runtime = Runtime::Current();
-    if (!runtime) {
-        Log::Error("Http: cannot fetch " + url + " without a running frame loop");
+    if (!runtime || _cancel) {
+        Log::Error("Http: cannot fetch " + url + (_cancel ? ": shut down" : " without a running frame loop"));
         op->_done = true;
-        op->_response.error = "no runtime";
+        op->_response.error = _cancel ? "shut down" : "no runtime";
         return op;
     }
     auto worker = std::make_unique<Worker>();

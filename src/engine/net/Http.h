@@ -62,6 +62,9 @@ public:
     static HttpResponse Fetch(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel = nullptr);
 
     size_t InFlight() const;
+    // Aborts the transfers in flight and waits for their threads; nothing more is posted and
+    // later requests fail. Call it before the runtime goes away (the game does so at exit).
+    void Shutdown();
 
 private:
     struct Worker {

@@ -198,3 +198,20 @@ TEST(AssetChecker, ListsEveryFaultAcrossLabels) {
     clean.Folder("resources");
     EXPECT_TRUE(AssetChecker::Check(clean.Path(), {"common", "resources"}).Ok());
 }
+
+TEST(Assets, ShutdownDropsQueuedLoadsAndRefusesNewOnes) {
+    Runtime runtime;
+    TempAssetRoot root;
+    WriteCommon(root);
+    LogCapture log;
+    Assets assets(root.Path());
+    int completed = 0;
+    for (int i = 0; i < 5; ++i) assets.LoadLabel("common", [&](const AssetOperation&) { ++completed; });
+    assets.Shutdown();
+    runtime.RunFrames(3);
+    EXPECT_LE(completed, 1) << "at most the load already running finishes";
+    auto late = assets.LoadLabel("common");
+    EXPECT_TRUE(late->IsDone());
+    EXPECT_FALSE(late->Succeeded());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "shut down"));
+}
