@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TrailRenderer.h"
 #include "engine/core/Node.h"
+#include "engine/ui/EffectMeshes.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/text/TextEngine.h"
@@ -60,8 +63,17 @@ void CanvasRenderer::Walk(const Node* node, const CanvasScaler& canvas, float al
     if (clip.Empty()) return;
 
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
-        const auto* graphic = dynamic_cast<const Graphic*>(node->GetComponentAt(i));
-        if (graphic && graphic->IsActiveAndEnabled()) Emit(*graphic, canvas, alpha, clip, out);
+        const Component* c = node->GetComponentAt(i);
+        if (!c->IsActiveAndEnabled()) continue;
+        if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
+            Emit(*graphic, canvas, alpha, clip, out);
+        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+            BuildParticleMesh(*particles, _mesh);
+            EmitWorld(canvas, alpha, clip, out);
+        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
+            BuildTrailMesh(*trail, _mesh);
+            EmitWorld(canvas, alpha, clip, out);
+        }
     }
     for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), canvas, alpha, clip, out);
 }
@@ -71,11 +83,20 @@ void CanvasRenderer::Emit(const Graphic& graphic, const CanvasScaler& canvas, fl
     graphic.PopulateMesh(_mesh);
     if (_mesh.indices.empty()) return;
     // Local to the canvas root's space, then to screen pixels (the root's rectangle fills the screen).
-    const Node* root = canvas.GetNode();
-    const Affine2 toCanvas = root->WorldToLocal() * graphic.GetNode()->LocalToWorld();
+    const Affine2 toCanvas = canvas.GetNode()->WorldToLocal() * graphic.GetNode()->LocalToWorld();
+    const Material* material = graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
+    Place(toCanvas, graphic.GetTint(), alpha, canvas, material, clip, out);
+}
+
+void CanvasRenderer::EmitWorld(const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out) {
+    if (_mesh.indices.empty()) return;
+    Place(canvas.GetNode()->WorldToLocal(), Color::White(), alpha, canvas, Material::Default().get(), clip, out);
+}
+
+void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, const CanvasScaler& canvas,
+                           const Material* material, const ClipRect& clip, DrawList& out) {
     const float scale = canvas.ScaleFactor();
     const Vec2 origin = canvas.CanvasToScreen({0, 0});
-    const Color tint = graphic.GetTint();
     _vertices.clear();
     for (const UIVertex& v : _mesh.vertices) {
         const Vec2 p = toCanvas.Apply(v.position) * scale + origin;
@@ -85,7 +106,7 @@ void CanvasRenderer::Emit(const Graphic& graphic, const CanvasScaler& canvas, fl
     DrawState state;
     state.texture = _mesh.texture;
     state.textureVersion = _mesh.textureVersion;
-    state.material = graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
+    state.material = material;
     state.clip = clip;
     state.canvasScale = scale;
     state.canvasOrigin = origin;

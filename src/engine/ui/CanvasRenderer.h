@@ -19,6 +19,10 @@ public:
 private:
     void Walk(const Node* node, const CanvasScaler& canvas, float alpha, ClipRect clip, DrawList& out);
     void Emit(const Graphic& graphic, const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out);
+    // Geometry already in world space (particles and trails).
+    void EmitWorld(const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out);
+    void Place(const Affine2& toCanvas, Color tint, float alpha, const CanvasScaler& canvas, const Material* material,
+               const ClipRect& clip, DrawList& out);
 
     UIMesh _mesh;                    // reused for every graphic
     std::vector<Vertex> _vertices;  // reused for every graphic
