@@ -20,7 +20,7 @@ int RunAssetCheck(const std::string& dir, std::ostream& out, std::ostream& err) 
     for (const auto& e : report.errors) err << "plumory: " << e.Text() << "\n";
     if (!report.Ok()) {
         out << "Assets in " << dir << ": " << report.errors.size() << " fault" << (report.errors.size() == 1 ? "" : "s")
-            << " in " << report.assets << " assets of " << report.labels << " labels\n";
+            << " (" << report.assets << " assets of " << report.labels << " labels loaded)\n";
         return 1;
     }
     out << "Assets in " << dir << ": " << report.assets << " assets of " << report.labels << " labels, all good\n";

@@ -35,7 +35,7 @@ AssetCheckReport AssetChecker::Check(const fs::path& root, const std::vector<std
         LabelContents contents = AssetLoader::LoadLabel(root, label);
         ++report.labels;
         if (!contents.found) report.errors.push_back(AssetError{label, "", contents.failure});
-        report.assets += contents.assets.size() + contents.errors.size();
+        report.assets += contents.assets.size();
         report.errors.insert(report.errors.end(), contents.errors.begin(), contents.errors.end());
         loaded[label] = std::move(contents.assets);
     }

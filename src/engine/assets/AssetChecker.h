@@ -12,7 +12,7 @@ namespace Engine {
 // it, and every asset address a template refers to.
 struct AssetCheckReport {
     size_t labels = 0;
-    size_t assets = 0;
+    size_t assets = 0;  // assets that loaded
     std::vector<AssetError> errors;
     bool Ok() const { return errors.empty(); }
 };
