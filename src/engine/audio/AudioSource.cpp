@@ -79,7 +79,12 @@ void AudioSource::Pause() {
     if (_paused || _phase == Phase::Idle) return;
     if (_phase == Phase::Waiting) {
         _remaining = std::max(0.0, _startAt - Time::ScaledTime());
-    } else if (VoiceValid()) {
+    } else {
+        // A sound that already ended has nothing to hold.
+        if (!VoiceValid() || AudioDevice::Current().State(_voice) != VoiceState::Playing) {
+            _phase = Phase::Idle;
+            return;
+        }
         AudioDevice::Current().Pause(_voice);
     }
     _paused = true;

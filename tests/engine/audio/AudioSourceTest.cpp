@@ -100,6 +100,17 @@ TEST_F(AudioSourceTest, PausedSourceResumesWhereItWas) {
     EXPECT_NEAR(records[0].stopTime - records[0].startTime, 1.5, 2 * frame);
 }
 
+TEST_F(AudioSourceTest, PausingAFinishedSoundHoldsNothing) {
+    source->SetClip(ClipMaker::Clip("sfx_fire", 0.1));
+    source->Play();
+    runtime.RunFor(0.2);
+    source->Pause();
+    EXPECT_FALSE(source->IsPaused());
+    source->Resume();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(device->RecordsOf("sfx_fire").size(), 1u);
+}
+
 TEST_F(AudioSourceTest, PauseDuringTheDelayHoldsTheDelay) {
     source->SetClip(ClipMaker::Clip("sfx_bomb", 0.5));
     source->PlayDelayed(0.3f);
