@@ -7,7 +7,8 @@ std::optional<Address> Address::Parse(std::string_view address) {
     if (first == std::string_view::npos) return std::nullopt;
     const size_t last = address.rfind('/');
     Address a{std::string(address.substr(0, first)), std::string(address.substr(last + 1))};
-    if (a.label.empty() || a.name.empty()) return std::nullopt;
+    // A label is one folder of the asset root, never a way out of it.
+    if (a.label.empty() || a.name.empty() || a.label == "." || a.label == "..") return std::nullopt;
     return a;
 }
 

@@ -110,7 +110,8 @@ LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& la
     out.label = label;
     std::error_code ec;
     const fs::path dir = root / label;
-    if (label.empty() || label.find('/') != std::string::npos || !fs::is_directory(dir, ec)) {
+    const bool plain = !label.empty() && label != "." && label != ".." && label.find_first_of("/\\") == std::string::npos;
+    if (!plain || !fs::is_directory(dir, ec)) {
         out.failure = "no label folder \"" + label + "\" under " + root.string();
         return out;
     }

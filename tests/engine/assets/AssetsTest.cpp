@@ -98,6 +98,13 @@ TEST(Assets, MissingLabelFailsAndSingleAssetsLoadByAddress) {
     EXPECT_FALSE(missing->Succeeded());
     EXPECT_NE(missing->Failure().find("no label folder \"sounds\""), std::string::npos);
 
+    // A label is a folder of the root, never a way out of it.
+    for (const char* outside : {"..", ".", "common/.."}) {
+        auto op = assets.LoadLabel(outside);
+        RunUntilDone(runtime, assets, op);
+        EXPECT_FALSE(op->Succeeded()) << outside;
+    }
+
     auto one = assets.LoadAsset("common/x/window_dialog_small");
     RunUntilDone(runtime, assets, one);
     ASSERT_TRUE(one->Succeeded());

@@ -89,7 +89,8 @@ TEST(Address, SplitsLabelAndName) {
     for (const Case& c : {Case{"uipanel/window_success/window_success", true, "uipanel", "window_success"},
                           Case{"sounds/sfx_merge", true, "sounds", "sfx_merge"},
                           Case{"common/a/b/c/d", true, "common", "d"}, Case{"nolabel", false, "", ""},
-                          Case{"/name", false, "", ""}, Case{"label/", false, "", ""}}) {
+                          Case{"/name", false, "", ""}, Case{"label/", false, "", ""},
+                          Case{"../etc/passwd", false, "", ""}, Case{"./x", false, "", ""}}) {
         const auto a = Address::Parse(c.text);
         ASSERT_EQ(a.has_value(), c.ok) << c.text;
         if (!c.ok) continue;
