@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -29,12 +30,24 @@ std::shared_ptr<const ImageData> ImageData::Decode(std::string_view bytes, std::
         if (error) *error = "no picture data";
         return nullptr;
     }
+    // Only the two formats the game uses: pictures come from the network too, and the decoders
+    // of the rarer formats are not worth exposing to them.
+    const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0;
+    if (!png && !jpeg) {
+        if (error) *error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        if (error) *error = "the picture is too large";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
     if (!surface) {
         if (error) *error = std::string("not a readable picture: ") + IMG_GetError();
         return nullptr;

@@ -15,7 +15,8 @@ struct ImageData {
     int height = 0;
     std::vector<uint8_t> rgba;
 
-    // Decodes a PNG or JPEG in memory. Nothing when the bytes are not a picture (then `error` says why).
+    // Decodes a PNG or JPEG in memory; other formats are refused. Nothing when the bytes are not
+    // such a picture (then `error` says why).
     // Safe to call from any thread.
     static std::shared_ptr<const ImageData> Decode(std::string_view bytes, std::string* error = nullptr);
     // Encodes as PNG (tests and tools that make pictures).

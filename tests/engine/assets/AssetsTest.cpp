@@ -7,6 +7,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TempAssetRoot.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
@@ -221,4 +222,24 @@ TEST(Assets, ShutdownDropsQueuedLoadsAndRefusesNewOnes) {
     EXPECT_TRUE(late->IsDone());
     EXPECT_FALSE(late->Succeeded());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "shut down"));
+}
+
+TEST(ImageData, DecodesPngAndRefusesOtherBytes) {
+    TempAssetRoot root;
+    root.Png("p.png", 3, 2);
+    const auto png = Files::ReadAll(root.Path() / "p.png");
+    ASSERT_TRUE(png);
+    auto image = ImageData::Decode(*png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->rgba.size(), 3u * 2 * 4);
+    EXPECT_EQ(image->rgba[0], 200);
+
+    std::string why;
+    for (const std::string& bad : {std::string(), std::string("GIF89a......"), std::string("BM\x36\0\0\0", 6),
+                                   png->substr(0, png->size() / 2)}) {
+        EXPECT_FALSE(ImageData::Decode(bad, &why)) << bad.size();
+        EXPECT_FALSE(why.empty());
+    }
 }
