@@ -3,12 +3,16 @@
 // The board is the game's: a box 1500 tall and 60 units wide per ball, static floor and walls
 // (friction 1), balls of radius 40 to 200 (friction 0.2, bounciness 0.45, gravity ×8, mass 1)
 // dropped one every 0.3 s at random x. Once it is filled, the timed loop keeps it busy the way
-// play does: every 0.3 s one ball is lifted to the top at a random x (a merge takes one away, a
-// drop adds one), so parts of the pile wake, fall and settle again.
+// play does: now and then one ball is lifted to the top at a random x (a merge takes one away, a
+// drop adds one), so the pile wakes, shifts and settles again.
 //
 // The raw loop builds the same Box2D bodies in the same order and calls b2World::Step; the
 // engine loop calls PhysicsWorld::Step, which adds the node sync before and after the step and
 // the contact dispatch to a receiver on every ball.
+//
+// Two cases: sleeping allowed, with a ball lifted every 2 s (the player pauses between drops: the
+// pile wakes, settles and falls asleep again), and every ball kept awake with a ball lifted every
+// 0.3 s (a pile kept moving by merges).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -189,10 +193,11 @@ void RunBoard(benchmark::State& state) {
     std::mt19937 rng(777);
     std::uniform_int_distribution<size_t> pick(0, plan.radius.size() - 1);
     std::uniform_real_distribution<float> x(200, plan.width - 200);
+    const int liftEvery = sleep ? 120 : kStepsPerDrop;
     int step = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
-        if (++step % kStepsPerDrop == 0) board.Lift(pick(rng), x(rng));
+        if (++step % liftEvery == 0) board.Lift(pick(rng), x(rng));
         board.Step();
     }
     state.counters["allocs/step"] =

@@ -75,6 +75,7 @@ private:
 
     struct ContactLink {
         Collider2D* other;
+        b2Body* bodies[2];   // of this collider and the other, fixed while the pair touches
         b2Contact* contact;  // the touching contact while it is the only one, else null
         uint32_t contacts;   // touching Box2D contacts between the two (several for edge chains)
         bool trigger;

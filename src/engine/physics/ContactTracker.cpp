@@ -32,7 +32,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         return;
     }
     const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    owner->_links.push_back({other, contact, 1, trigger, true});
+    owner->_links.push_back({other, {owner->Body(), other->Body()}, contact, 1, trigger, true});
     _pending.push_back({Kind::Enter, trigger, owner, other});
 }
 
@@ -65,9 +65,7 @@ void ContactTracker::Dispatch() {
     for (Collider2D* c : _world._colliders) {
         for (const Collider2D::ContactLink& link : c->_links) {
             if (link.fresh) continue;
-            b2Body* a = c->Body();
-            b2Body* b = link.other->Body();
-            if (!(a && a->IsAwake()) && !(b && b->IsAwake())) continue;  // both asleep: nothing new
+            if (!link.bodies[0]->IsAwake() && !link.bodies[1]->IsAwake()) continue;  // both asleep: nothing new
             Snapshot(_stays, Kind::Stay, link.trigger, c, link.other, link.contact);
         }
     }

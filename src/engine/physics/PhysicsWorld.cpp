@@ -44,7 +44,8 @@ PhysicsWorld* PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld(Runtime* runtime)
-    : _b2(std::make_unique<b2World>(ToMetres(kDefaultGravity))),
+    // Given in metres: 981 units × 0.01 is not exactly 9.81 in floats.
+    : _b2(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       _contacts(std::make_unique<ContactTracker>(*this)),
       _runtime(runtime) {
     SetFrameCalls(false, false);

@@ -86,9 +86,18 @@ void PhysicsWorld::PullNodes() {
         link->wasAwake = body->IsAwake();
         const ParentInfo& parent = ParentOf(link->node->Parent(), false);
         if (!NodeMoved(*link, parent)) continue;
-        const Vec2 position = parent.toWorld.Apply(link->node->LocalPosition().XY());
-        const float angle = (parent.rotation + link->node->LocalRotation()) * kDeg2Rad;
-        body->SetTransform(ToMetres(position), angle);
+        // Only what changed is taken from the node: a teleport keeps the body's exact angle (a
+        // round trip through degrees would nudge it), a turn keeps its exact position.
+        const Node* n = link->node;
+        const bool parentSame = n->Parent() == link->parent && parent.id == link->parentId &&
+                                parent.version == link->parentVersion;
+        const bool turned = !parentSame || n->LocalRotation() != link->rotation;
+        const bool moved = !parentSame || n->AnchoredPosition() != link->anchoredPosition ||
+                           n->AnchorMin() != link->anchorMin || n->AnchorMax() != link->anchorMax ||
+                           n->Pivot() != link->pivot;
+        const b2Vec2 position = moved ? ToMetres(parent.toWorld.Apply(n->LocalPosition().XY())) : body->GetPosition();
+        const float angle = turned ? (parent.rotation + n->LocalRotation()) * kDeg2Rad : body->GetAngle();
+        body->SetTransform(position, angle);
         if (body->GetType() == b2_dynamicBody) {
             body->SetAwake(true);
             link->wasAwake = true;
