@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,22 @@ TEST_F(ResManTest, AFailedLabelStillReachesOneAndLeavesNoMap) {
     EXPECT_TRUE(ResMan::MapExists("uipanel"));
     EXPECT_FALSE(ResMan::AddressLoad<Engine::AudioClip>("sounds/sfx_merge"));
     EXPECT_FALSE(ResMan::Clone("sounds/sfx_merge", nullptr));
+}
+
+TEST_F(ResManTest, AnExceptionEndsThePreloadWithoutTheCallback) {
+    Engine::LogCapture log;
+    bool done = false;
+    int reports = 0;
+    ResMan::StartPreLoad([&] { done = true; }, [&](float) {
+        if (++reports == 2) throw std::runtime_error("loading bar gone");
+    });
+    for (int i = 0; i < 50; ++i) {
+        assets->WaitIdle();
+        runtime.Frame(1.0 / 60);
+    }
+    EXPECT_EQ(reports, 2);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "loading bar gone"));
 }
 
 TEST_F(ResManTest, AddressesSplitIntoLabelAndName) {
