@@ -66,7 +66,9 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     _pending.clear();
-    _binding = {};
+    // A clip may switch its own node off while it is being applied; the binding must outlive that.
+    if (_sampling) _dropAfterSample = true;
+    else _binding = {};
 }
 
 void Animator::LateUpdate() { Sample(_unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
@@ -81,6 +83,7 @@ void Animator::Sample(double delta) {
     }
     if (!_binding || (_ended && !_fresh)) return;
 
+    _sampling = true;
     std::vector<std::string> fired;
     auto collect = [&](const AnimationEventKey& e) { fired.push_back(e.name); };
     double from = _time;
@@ -121,6 +124,11 @@ void Animator::Sample(double delta) {
         _fresh = false;
         from = 0;
         includeFrom = true;
+    }
+    _sampling = false;
+    if (_dropAfterSample) {
+        _dropAfterSample = false;
+        _binding = {};
     }
     Dispatch(fired);
 }

@@ -66,6 +66,8 @@ private:
     bool _ended = false;
     float _speed = 1;
     bool _unscaled = false;
+    bool _sampling = false;
+    bool _dropAfterSample = false;  // switched off by its own clip: the binding goes once sampling is done
 };
 
 }  // namespace Engine

@@ -109,7 +109,11 @@ void SkeletonAnimation::ClearTrack(int track) {
     if (it == _tracks.end()) return;
     Ended(it->second.from);
     Ended(it->second.current);
-    _tracks.erase(it);
+    // While the tracks are being advanced (a property write woke a component that clears a
+    // track), the entry is emptied and the track removed once the pass is over.
+    it->second.from.reset();
+    it->second.current.reset();
+    if (_flushing == 0) _tracks.erase(it);
     Flush();
 }
 
@@ -117,8 +121,10 @@ void SkeletonAnimation::ClearTracks() {
     for (auto& [index, t] : _tracks) {
         Ended(t.from);
         Ended(t.current);
+        t.from.reset();
+        t.current.reset();
     }
-    _tracks.clear();
+    if (_flushing == 0) _tracks.clear();
     Flush();
 }
 
@@ -208,13 +214,16 @@ void SkeletonAnimation::Apply(Track& t) {
     std::vector<Sampled>& from = _scratchFrom;
     to.clear();
     from.clear();
-    Sample(*t.current, to);
-    if (!t.from) {
+    // Writing a property can wake components that change this track; the entries stay alive meanwhile.
+    const auto holdCurrent = t.current;
+    const auto holdFrom = t.from;
+    Sample(*holdCurrent, to);
+    if (!holdFrom) {
         for (const auto& s : to) WriteProperty(*s.target, s.property, s.value, *s.atlas);
         return;
     }
-    Sample(*t.from, from);
-    const float mix = t.current->_mixDuration;
+    Sample(*holdFrom, from);
+    const float mix = holdCurrent->_mixDuration;
     const float w = mix > 0 ? static_cast<float>(std::min(1.0, t.mixTime / mix)) : 1.0f;
     // What the old entry set and the new one does not, returns to the setup pose.
     for (const auto& f : from) {
@@ -247,6 +256,7 @@ void SkeletonAnimation::Advance(double delta) {
             if (!fresh) t.mixTime += delta * _timeScale;
         }
         Apply(t);
+        if (!t.current) continue;
         const bool mixDone = !t.from || t.mixTime + kEpsilon >= t.current->_mixDuration;
         if (t.from && mixDone) {
             Ended(t.from);
@@ -269,6 +279,7 @@ void SkeletonAnimation::Advance(double delta) {
         if (it != _tracks.end() && it->second.current && it->second.current->IsEmptyAnimation() && !it->second.from)
             _tracks.erase(it);
     }
+    std::erase_if(_tracks, [](const auto& entry) { return !entry.second.current; });
     --_flushing;
     Flush();
 }

@@ -256,3 +256,17 @@ TEST(AnimationSetParse, TheDocumentedExampleIsValid) {
     EXPECT_EQ(set->ClipForTrigger("Open")->next, "idle");
     EXPECT_NEAR(set->FindClip("idle")->length, 0.25f, 1e-6);
 }
+
+TEST_F(AnimatorTest, AClipMaySwitchItsOwnNodeOff) {
+    animator->SetController(SetFrom(R"({"clips": {"hide": {"tracks": [
+        {"property": "active", "keys": [{"time": 0, "value": true}, {"time": 0.1, "value": false}]},
+        {"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 0.2, "value": 20}]}]}},
+        "triggers": {"Hide": "hide"}})"));
+    animator->SetTrigger("Hide");
+    runtime.RunFor(0.3);
+    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_TRUE(animator->CurrentClip().empty());  // switching off dropped the clip
+    node->SetActive(true);
+    runtime.Frame(1.0 / 60);
+    EXPECT_TRUE(node->ActiveSelf());
+}

@@ -171,3 +171,34 @@ TEST_F(SkeletonAnimationTest, DefaultMixCrossFadesBetweenAnimations) {
     EXPECT_FLOAT_EQ(node->LocalScale().x, 1.0f);
     EXPECT_NEAR(node->LocalRotation(), 45.0f, 1e-3);
 }
+
+namespace {
+// Clears the skeleton's tracks when its node wakes: a component reacting to an animated "active".
+class ClearOnEnable final : public Component {
+public:
+    SkeletonAnimation* skeleton = nullptr;
+    int woke = 0;
+
+protected:
+    void OnEnable() override {
+        ++woke;
+        if (skeleton) skeleton->ClearTracks();
+    }
+};
+}  // namespace
+
+TEST_F(SkeletonAnimationTest, TracksClearedWhileBeingAppliedAreSafe) {
+    auto data = SetFrom(R"({"clips": {"show": {"tracks": [
+        {"path": "child", "property": "active", "keys": [{"time": 0, "value": false}, {"time": 0.1, "value": true}]},
+        {"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]}]}}})");
+    Node* child = Node::Create("child", node);
+    auto* clearer = child->AddComponent<ClearOnEnable>();
+    skeleton->SetData(data);
+    clearer->skeleton = skeleton;
+    skeleton->SetAnimation(0, "show", true);
+    skeleton->SetAnimation(1, "show", true);
+    runtime.RunFor(0.3);
+    EXPECT_GE(clearer->woke, 1);
+    EXPECT_EQ(skeleton->GetCurrent(0), nullptr);
+    EXPECT_EQ(skeleton->GetCurrent(1), nullptr);
+}
