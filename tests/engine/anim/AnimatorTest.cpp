@@ -270,3 +270,25 @@ TEST_F(AnimatorTest, AClipMaySwitchItsOwnNodeOff) {
     runtime.Frame(1.0 / 60);
     EXPECT_TRUE(node->ActiveSelf());
 }
+
+// The asset check knows JSON data only as JSON; every shipped animation set is checked here.
+TEST(AnimationSetParse, EveryShippedAnimationSetIsValid) {
+    const auto root = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
+    int sets = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || entry.path().extension() != ".json" || name.find(".template.") != std::string::npos ||
+            name.find(".atlas.") != std::string::npos)
+            continue;
+        auto text = Files::ReadAll(entry.path());
+        ASSERT_TRUE(text);
+        const auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
+        if (!doc.is_object() || !doc.contains("clips")) continue;
+        SCOPED_TRACE(entry.path().string());
+        std::vector<AssetError> errors;
+        EXPECT_TRUE(AnimationSet::Parse(doc, std::filesystem::relative(entry.path(), root).generic_string(), errors));
+        for (const auto& e : errors) ADD_FAILURE() << e.Text();
+        ++sets;
+    }
+    EXPECT_GE(sets, 1);  // the popup controller at least
+}
