@@ -1,0 +1,206 @@
+#include "player/UserDataIO.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "framework/core/GLog.h"
+#include "gameplay/GameConfig.h"
+
+namespace Game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+UserDataIO::Writer& CurrentWriter() {
+    static UserDataIO::Writer writer;
+    return writer;
+}
+
+bool Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    if (auto& w = CurrentWriter()) return w(path, text, error);
+    return Engine::Files::WriteAtomic(path, text, error);
+}
+
+// Reads an int member when present; a member of another type is a fault.
+bool ReadInt(const Json& j, const char* key, int& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_number_integer()) {
+        if (error) *error = std::string("member \"") + key + "\" is not a whole number";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+bool ReadText(const Json& j, const char* key, std::string& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_string()) {
+        if (error) *error = std::string("member \"") + key + "\" is not a text";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool ReadFloat(const Json& j, const char* key, float& out, std::string* error) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_number()) {
+        if (error) *error = std::string("member \"") + key + "\" is not a number";
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+}  // namespace
+
+void UserDataIO::SetWriter(Writer writer) { CurrentWriter() = std::move(writer); }
+
+std::filesystem::path UserDataIO::UserDataSaveDir() {
+    const auto dir = Engine::DataDirectory::Get();
+    std::string error;
+    if (!Engine::Files::EnsureDirectory(dir, &error)) Engine::Log::Error("UserData: " + error);
+    return dir;
+}
+
+std::filesystem::path UserDataIO::UserDataSaveFile() { return UserDataSaveDir() / SAVED_USER_DATA_NAME; }
+
+std::filesystem::path UserDataIO::UserDataBackupFile() {
+    return UserDataSaveDir() / (std::string(SAVED_USER_DATA_NAME) + BACKUP_SUFFIX);
+}
+
+UserData UserDataIO::Create() {
+    UserData data;
+    data.userName = UserData::DEFAULT_USER_NAME;
+    data.level = 1;
+    data.balls.reserve(20);
+    const GameConfig* config = GameConfig::Instance();
+    data.luckydrawScore = config ? config->luckydrawInitScore : 150;
+    return data;
+}
+
+std::string UserDataIO::ToJson(const UserData& data) {
+    Json j;
+    j["uid"] = data.uid.empty() ? Json(nullptr) : Json(data.uid);
+    j["userName"] = data.userName.empty() ? Json(nullptr) : Json(data.userName);
+    j["level"] = data.level;
+    j["score"] = data.score;
+    j["bombNum"] = data.bombNum;
+    j["hammerNum"] = data.hammerNum;
+    j["luckydrawScore"] = data.luckydrawScore;
+    j["userLevel"] = data.userLevel;
+    j["userLevelExp"] = data.userLevelExp;
+    j["totalGoalNum"] = data.totalGoalNum;
+    Json balls = Json::array();
+    for (const auto& b : data.balls) {
+        Json ball;
+        ball["id"] = b.id;
+        ball["x"] = b.x;
+        ball["y"] = b.y;
+        balls.push_back(std::move(ball));
+    }
+    j["balls"] = std::move(balls);
+    return j.dump();
+}
+
+std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string* error) {
+    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
+    UserData d;
+    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error) ||
+        !ReadInt(j, "level", d.level, error) || !ReadInt(j, "score", d.score, error) ||
+        !ReadInt(j, "bombNum", d.bombNum, error) || !ReadInt(j, "hammerNum", d.hammerNum, error) ||
+        !ReadInt(j, "luckydrawScore", d.luckydrawScore, error) || !ReadInt(j, "userLevel", d.userLevel, error) ||
+        !ReadInt(j, "userLevelExp", d.userLevelExp, error) || !ReadInt(j, "totalGoalNum", d.totalGoalNum, error))
+        return std::nullopt;
+    auto balls = j.find("balls");
+    if (balls != j.end() && !balls->is_null()) {
+        if (!balls->is_array()) {
+            if (error) *error = "member \"balls\" is not a list";
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < balls->size(); ++i) {
+            const Json& b = (*balls)[i];
+            UserBallInfo info;
+            std::string why = "not an object";
+            if (!b.is_object() || !ReadInt(b, "id", info.id, &why) || !ReadFloat(b, "x", info.x, &why) ||
+                !ReadFloat(b, "y", info.y, &why)) {
+                if (error) *error = "balls[" + std::to_string(i) + "]: " + why;
+                return std::nullopt;
+            }
+            d.balls.push_back(info);
+        }
+    }
+    if (d.userName.empty()) d.userName = UserData::DEFAULT_USER_NAME;
+    return d;
+}
+
+std::optional<UserData> UserDataIO::ReadFile(const std::filesystem::path& file, bool& present, std::string& error) {
+    std::error_code ec;
+    present = std::filesystem::exists(file, ec);
+    if (!present) return std::nullopt;
+    auto text = Engine::Files::ReadAll(file, &error);
+    if (!text) return std::nullopt;
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "the file is empty";
+        return std::nullopt;
+    }
+    return FromJson(*text, &error);
+}
+
+UserData UserDataIO::LoadOrCreat() {
+    const auto file = UserDataSaveFile();
+    const auto backup = UserDataBackupFile();
+    bool mainPresent = false, backupPresent = false;
+    std::string mainError, backupError;
+    if (auto data = ReadFile(file, mainPresent, mainError)) return *data;
+    if (mainPresent) Engine::Log::Error("UserData: " + file.string() + " cannot be read: " + mainError);
+    if (auto data = ReadFile(backup, backupPresent, backupError)) {
+        if (mainPresent) {
+            // Keep the damaged file for a look later; the next save writes a new one.
+            auto aside = Engine::Files::SetAside(file);
+            Engine::Log::Warning("UserData: using the backup " + backup.string() +
+                                 (aside ? "; the damaged file is kept as " + aside->string() : std::string()));
+        } else {
+            Engine::Log::Warning("UserData: " + file.string() + " is missing; using the backup " + backup.string());
+        }
+        return *data;
+    }
+    if (backupPresent) Engine::Log::Error("UserData: the backup " + backup.string() + " cannot be read: " + backupError);
+    if (mainPresent) {
+        auto aside = Engine::Files::SetAside(file);
+        Engine::Log::Error("UserData: starting with a new record" +
+                           (aside ? "; the damaged file is kept as " + aside->string() : std::string()));
+    }
+    return Create();
+}
+
+bool UserDataIO::Save(const UserData& data, std::string* error) {
+    GKIT::GLog::D(kSaveLine);
+    const auto file = UserDataSaveFile();
+    const auto backup = UserDataBackupFile();
+    std::string why;
+    // The file being replaced becomes the backup, but only if it is a good record: a damaged
+    // file must never push out the last good backup.
+    if (auto current = Engine::Files::ReadAll(file); current && FromJson(*current)) {
+        if (!Write(backup, *current, &why))
+            Engine::Log::Warning("UserData: the backup " + backup.string() + " was not refreshed: " + why);
+    }
+    if (!Write(file, ToJson(data), &why)) {
+        Engine::Log::Error("UserData: cannot save " + file.string() + ": " + why);
+        if (error) *error = why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Game
