@@ -122,6 +122,11 @@ struct EngineBoard {
     }
     void Lift(size_t i, float x) { balls[i]->SetLocalPosition({x, kHeight - 100}); }
     void Step() { world->Step(kStep); }
+    int Awake() const {
+        int n = 0;
+        for (Node* b : balls) n += b->GetComponent<Rigidbody2D>()->IsAwake();
+        return n;
+    }
 };
 
 // ---- raw Box2D
@@ -181,6 +186,11 @@ struct RawBoard {
         balls[i]->SetAwake(true);
     }
     void Step() { world.Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations); }
+    int Awake() const {
+        int n = 0;
+        for (b2Body* b : balls) n += b->IsAwake();
+        return n;
+    }
 };
 
 template <class Board>
@@ -195,13 +205,21 @@ void RunBoard(benchmark::State& state) {
     std::uniform_real_distribution<float> x(200, plan.width - 200);
     const int liftEvery = sleep ? 120 : kStepsPerDrop;
     int step = 0;
+    long awake = 0, samples = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
         if (++step % liftEvery == 0) board.Lift(pick(rng), x(rng));
         board.Step();
+        if (step % 30 == 0) {
+            state.PauseTiming();
+            awake += board.Awake();
+            ++samples;
+            state.ResumeTiming();
+        }
     }
     state.counters["allocs/step"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["awake%"] = samples ? 100.0 * static_cast<double>(awake) / (static_cast<double>(samples) * count) : 0;
 }
 
 void BM_EngineStep(benchmark::State& state) { RunBoard<EngineBoard>(state); }

@@ -32,6 +32,8 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         return;
     }
     const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    // Room for a ball's usual neighbours at once, so the list does not grow during play.
+    if (owner->_links.capacity() == 0) owner->_links.reserve(8);
     owner->_links.push_back({other, {owner->Body(), other->Body()}, contact, 1, trigger, true});
     _pending.push_back({Kind::Enter, trigger, owner, other});
 }
