@@ -3,6 +3,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/ComponentTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -13,8 +14,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/App.h"
 #include "engine/render/text/TextEngine.h"
-#include "engine/ui/UIComponents.h"
-#include "framework/ui/TemplateComponents.h"
+
 
 namespace {
 void OnSignal(int) { Engine::App::Interrupt(); }
@@ -27,9 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Game::CommandLine& options = parsed.options;
-    // Templates may name every UI and framework component.
-    Engine::RegisterUIComponents();
-    GKIT::UI::RegisterTemplateComponents();
+    Game::RegisterComponentTypes();
     if (options.help) {
         std::fputs(Game::CommandLine::Usage().c_str(), stdout);
         return 0;

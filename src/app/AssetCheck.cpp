@@ -6,14 +6,12 @@
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/Assets.h"
 #include "framework/res/ResMan.h"
-#include "engine/ui/UIComponents.h"
-#include "framework/ui/TemplateComponents.h"
+#include "app/ComponentTypes.h"
 
 namespace Game {
 
 int RunAssetCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
-    Engine::RegisterUIComponents();
-    GKIT::UI::RegisterTemplateComponents();
+    RegisterComponentTypes();
     std::vector<std::string> required = GKIT::ResMan::preloadKeys;
     required.push_back(Engine::Assets::kResourcesFolder);
     const Engine::AssetCheckReport report = Engine::AssetChecker::Check(dir, required);

@@ -118,11 +118,11 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     s->until = Time::RealtimeSinceStartup() + seconds;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
+void WaitUntil::Awaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = StateOf(h);
     s->wait = RoutineWait::Until;
     s->frame = Time::FrameCount() + 1;
-    s->condition = std::move(condition);
+    s->condition = self->condition;  // a copy: the named awaitable may be awaited again
 }
 
 // ---- handle

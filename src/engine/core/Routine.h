@@ -92,13 +92,26 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-// Resume on the first frame on which the condition holds (checked once per frame).
+// Resume on the first frame on which the condition holds (checked once per frame). Name it
+// before awaiting it:
+//
+//   Engine::WaitUntil loaded([op] { return op->IsDone(); });
+//   co_await loaded;
+//
+// `co_await WaitUntil([op] {...})` does not compile on purpose: GCC 12 destroys a capturing
+// lambda written inside a co_await expression twice, which frees what it captured too early.
 struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-    bool await_ready() const { return condition && condition(); }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
+
+    struct Awaiter {
+        WaitUntil* self;
+        bool await_ready() const { return self->condition && self->condition(); }
+        void await_suspend(Routine::Handle h);
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() & { return Awaiter{this}; }
+    void operator co_await() && = delete;
 };
 
 class RoutineHandle {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/assets/ImageData.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -50,6 +51,8 @@ bool App::Start(std::string* error) {
         _glRenderer = GLRenderer::Create(error);
         if (!_glRenderer) return false;
         _renderer = _glRenderer.get();
+        // Sound with the window; headless runs keep the null device that records what played.
+        AudioDevice::Install(AudioDevice::OpenDefault());
     }
     // Every canvas follows the screen's size before anything reads it this frame.
     _runtime.AddHook(FramePhase::Input, [this] {

@@ -202,3 +202,25 @@ TEST(Time, FixedStepsFollowScaledTime) {
     EXPECT_EQ(steps, 30);
     EXPECT_EQ(Time::FrameCount(), 122);
 }
+
+TEST(Routine, WaitUntilChecksOncePerFrameAndKeepsWhatItCaptured) {
+    Runtime rt;
+    auto flag = std::make_shared<bool>(false);
+    int checks = 0;
+    bool done = false;
+    auto waiter = [](std::shared_ptr<bool> f, int* checks, bool* done) -> Routine {
+        WaitUntil set([f, checks] {
+            ++*checks;
+            return *f;
+        });
+        co_await set;
+        *done = *f;  // what the condition captured is still alive
+    };
+    StartRoutine(Node::Create("host"), waiter(flag, &checks, &done));
+    rt.RunFrames(3);
+    EXPECT_FALSE(done);
+    *flag = true;
+    rt.Frame(1.0 / 60);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(checks, 5) << "once when awaited, then once per frame";
+}

@@ -1,0 +1,17 @@
+#include "app/ComponentTypes.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/ui/UIComponents.h"
+#include "framework/ui/TemplateComponents.h"
+
+namespace Game {
+
+void RegisterComponentTypes() {
+    Engine::RegisterUIComponents();
+    Engine::RegisterAnimationComponents();
+    Engine::RegisterAudioComponents();
+    GKIT::UI::RegisterTemplateComponents();
+}
+
+}  // namespace Game
