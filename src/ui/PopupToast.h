@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/PopupBase.h"
+
+namespace Engine {
+class CanvasGroup;
+class Text;
+}  // namespace Engine
+
+namespace Game {
+
+// A short message that rises and fades in, stays, fades out and closes itself.
+class PopupToast : public PopupBase {
+public:
+    static constexpr float kRise = 100;
+    static constexpr float kInSeconds = 1.0f;
+    static constexpr float kHoldUntil = 1.5f;
+    static constexpr float kOutSeconds = 0.5f;
+
+    void OnCreateOver() override;
+    // `callback` and `delay` are accepted for the callers' sake and not used.
+    void Show(const std::string& content, float startY, std::function<void()> callback = {}, float delay = 0);
+
+    const std::string& Content() const { return _content; }
+
+private:
+    Engine::Ref<Engine::Node> _root;
+    Engine::Ref<Engine::Node> _contentNode;
+    Engine::Ref<Engine::Text> _label;
+    Engine::Ref<Engine::CanvasGroup> _group;
+    std::string _content;
+};
+
+}  // namespace Game
