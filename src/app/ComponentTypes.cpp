@@ -4,6 +4,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/ui/TemplateComponents.h"
+#include "ui/WidgetComponents.h"
 
 namespace Game {
 
@@ -12,6 +13,7 @@ void RegisterComponentTypes() {
     Engine::RegisterAnimationComponents();
     Engine::RegisterAudioComponents();
     GKIT::UI::RegisterTemplateComponents();
+    RegisterWidgetComponents();
 }
 
 }  // namespace Game
