@@ -10,7 +10,7 @@
 // engine loop calls PhysicsWorld::Step, which adds the node sync before and after the step and
 // the contact dispatch to a receiver on every ball.
 //
-// Two cases: sleeping allowed, with a ball lifted every 2 s (the player pauses between drops: the
+// Two cases: sleeping allowed, with a ball lifted every 6 s (the player pauses between drops: the
 // pile wakes, settles and falls asleep again), and every ball kept awake with a ball lifted every
 // 0.3 s (a pile kept moving by merges).
 #include <benchmark/benchmark.h>
@@ -203,7 +203,7 @@ void RunBoard(benchmark::State& state) {
     std::mt19937 rng(777);
     std::uniform_int_distribution<size_t> pick(0, plan.radius.size() - 1);
     std::uniform_real_distribution<float> x(200, plan.width - 200);
-    const int liftEvery = sleep ? 120 : kStepsPerDrop;
+    const int liftEvery = sleep ? 360 : kStepsPerDrop;
     int step = 0;
     long awake = 0, samples = 0;
     const long before = g_allocations.load();
