@@ -8,7 +8,8 @@ DEPS := cmake ninja-build g++ pkg-config \
         nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev \
         libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
         libopenal-dev \
-        librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core
+        librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core \
+        clang
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
