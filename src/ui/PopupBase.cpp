@@ -1,9 +1,21 @@
 #include "ui/PopupBase.h"
 
+#include "engine/anim/AnimationSet.h"
+
 namespace Game {
+namespace {
+
+// Only an animator whose controller knows the trigger will ever send the end event; any other
+// popup opens and closes the plain way rather than waiting for ever.
+Engine::Animator* AnimatorFor(Engine::Animator* animator, const char* trigger) {
+    if (!animator || !animator->Controller() || !animator->Controller()->ClipForTrigger(trigger)) return nullptr;
+    return animator;
+}
+
+}  // namespace
 
 void PopupBase::OnOpen() {
-    Engine::Animator* animator = AnimController();
+    Engine::Animator* animator = AnimatorFor(AnimController(), kOpenTrigger);
     if (!animator) {
         WindowBase::OnOpen();
         return;
@@ -13,7 +25,7 @@ void PopupBase::OnOpen() {
 }
 
 void PopupBase::OnClose() {
-    Engine::Animator* animator = AnimController();
+    Engine::Animator* animator = AnimatorFor(AnimController(), kCloseTrigger);
     if (!animator) {
         WindowBase::OnClose();
         return;

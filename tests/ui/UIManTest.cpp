@@ -148,6 +148,22 @@ TEST_F(UIManTest, AnimatedPopupWaitsForItsEvents) {
     EXPECT_FALSE(alive) << "destroyed at the end of the frame";
 }
 
+TEST_F(UIManTest, AnimatorWithoutItsControllerDoesNotHoldThePopup) {
+    auto root = PopupRoot("popup_lost", true, false);
+    root["components"][0]["properties"]["controller"]["asset"] = "common/no_such_controller";
+    AddTemplate("uipanel", "popup_lost", root);
+    int opened = 0;
+    auto* popup = ui->OpenPopup<TestPopup>("uipanel/popup_lost", false);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->AnimController());
+    popup->FinishOpenHandle = [&] { ++opened; };
+    popup->Open();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(popup->UIDIsabled());
+    popup->Close();
+    EXPECT_FALSE(ui->IsPopupShowing());
+}
+
 TEST_F(UIManTest, WindowWithGroupFadesBeforeItCloses) {
     int closed = 0;
     std::vector<std::string> events;
