@@ -9,17 +9,26 @@ nlohmann::json JsonParser::ParseChecked(std::string_view json) {
         throw std::runtime_error("JSON text of " + std::to_string(json.size()) + " bytes is over the limit of " +
                                  std::to_string(K_MAX_TEXT_BYTES));
     }
-    // The parser itself does not recurse, but records and handlers walk the tree; a deep tree is
-    // refused while it is read, before it is built.
-    auto depthGuard = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth + 1 > K_MAX_DEPTH) {
-            throw std::runtime_error("JSON nested deeper than " + std::to_string(K_MAX_DEPTH) + " levels");
+    // The parser itself does not recurse, but records and handlers walk the tree; a deep text is
+    // refused by a quick scan before any tree is built.
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > K_MAX_DEPTH) {
+                throw std::runtime_error("JSON nested deeper than " + std::to_string(K_MAX_DEPTH) + " levels");
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
         }
-        return true;
-    };
-    return nlohmann::json::parse(json.begin(), json.end(), depthGuard);
+    }
+    return nlohmann::json::parse(json.begin(), json.end());
 }
 
 void JsonParser::LogError(std::string_view what) { Engine::Log::Error("JsonParser: " + std::string(what)); }
