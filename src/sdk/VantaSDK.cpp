@@ -171,7 +171,13 @@ void VantaSDK::Init() {
 }
 
 void VantaSDK::OnSDKCallback(const std::string& jsonData) {
-    Log::D("--[SDK] get callback: " + jsonData);
+    // The host is not trusted: an oversized message is dropped before it is copied or read.
+    if (jsonData.size() > JsonParser::K_MAX_TEXT_BYTES) {
+        Engine::Log::Warning("[SDK] host message of " + std::to_string(jsonData.size()) + " bytes dropped (limit " +
+                             std::to_string(JsonParser::K_MAX_TEXT_BYTES) + ")");
+        return;
+    }
+    if (Log::Enabled) Log::D("--[SDK] get callback: " + jsonData);
     const std::optional<nlohmann::json> tree = JsonParser::ToObject(jsonData);
     if (!tree) return;
     const std::string action = JsonParser::TextOf(*tree, "action").value_or(std::string());

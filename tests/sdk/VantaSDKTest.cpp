@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/MessageDelivery.h"
+#include "sdk/JsonParser.h"
 #include "sdk/Log.h"
 #include "sdk/VantaAdSDKStub.h"
 #include "sdk/VendorFixture.h"
@@ -99,6 +100,17 @@ TEST_F(VantaSDKTest, RouterDropsMessagesWithoutAction) {
     Send("not json");
     Send("");
     EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(VantaSDKTest, OversizedMessagesAreDroppedUnread) {
+    Engine::LogCapture log;
+    const std::string filler(JsonParser::K_MAX_TEXT_BYTES, ' ');
+    Send(R"({"action":"toast","jsonData":{"msg":"x"}})" + filler);
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "dropped"));
+    EXPECT_FALSE(log.Contains("GetJSON"));
+    Send(R"({"action":"toast","jsonData":{"msg":"x"}})" + filler.substr(100));
+    EXPECT_EQ(toasts, std::vector<std::string>{"x"});
 }
 
 TEST_F(VantaSDKTest, ShowingAdsSendsTheHostRequests) {
