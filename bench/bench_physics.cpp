@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -225,6 +226,44 @@ void RunBoard(benchmark::State& state) {
 void BM_EngineStep(benchmark::State& state) { RunBoard<EngineBoard>(state); }
 void BM_RawBox2DStep(benchmark::State& state) { RunBoard<RawBoard>(state); }
 
+// Both boards in one loop, each step timed on its own: the two simulations are the same bit for
+// bit, and whatever else the machine is doing weighs on both alike, so the ratio is steadier than
+// two separate runs. One iteration is one step of each.
+void BM_EngineOverRaw(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    const int count = static_cast<int>(state.range(0));
+    const bool sleep = state.range(1) != 0;
+    const Plan plan(count);
+    EngineBoard engine(plan, sleep);
+    RawBoard raw(plan, sleep);
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<size_t> pick(0, plan.radius.size() - 1);
+    std::uniform_real_distribution<float> x(200, plan.width - 200);
+    const int liftEvery = sleep ? 360 : kStepsPerDrop;
+    int step = 0;
+    double engineSeconds = 0, rawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (++step % liftEvery == 0) {
+            const size_t i = pick(rng);
+            const float to = x(rng);
+            engine.Lift(i, to);
+            raw.Lift(i, to);
+        }
+        const auto t0 = Clock::now();
+        engine.Step();
+        const auto t1 = Clock::now();
+        raw.Step();
+        const auto t2 = Clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = engineSeconds / n * 1e6;
+    state.counters["raw_us"] = rawSeconds / n * 1e6;
+    state.counters["overhead%"] = rawSeconds > 0 ? (engineSeconds / rawSeconds - 1.0) * 100.0 : 0;
+}
+
 // Arguments: balls, sleeping allowed (1) or every ball kept awake (0).
 void Args(benchmark::internal::Benchmark* b) {
     for (int sleep : {1, 0})
@@ -234,6 +273,7 @@ void Args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_EngineStep)->Apply(Args);
 BENCHMARK(BM_RawBox2DStep)->Apply(Args);
+BENCHMARK(BM_EngineOverRaw)->Apply(Args);
 
 }  // namespace
 

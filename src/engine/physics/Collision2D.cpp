@@ -1,6 +1,7 @@
 #include "engine/physics/Collision2D.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker.h"
 
 namespace Engine {
 
@@ -11,6 +12,29 @@ void ContactPoint2D::SetColliders(Collider2D* collider, Collider2D* own) {
     b.Lend(own);
     _collider = a;
     _ownCollider = b;
+}
+
+Collision2D::Collision2D(const Collision2D& other)
+    : _collider(other._collider),
+      _ownCollider(other._ownCollider),
+      _relativeVelocity(other._relativeVelocity),
+      _contacts(other.Contacts()) {}
+
+Collision2D& Collision2D::operator=(const Collision2D& other) {
+    if (this == &other) return *this;
+    _collider = other._collider;
+    _ownCollider = other._ownCollider;
+    _relativeVelocity = other._relativeVelocity;
+    _contacts = other.Contacts();
+    _source = nullptr;
+    _event = nullptr;
+    return *this;
+}
+
+void Collision2D::Resolve() const {
+    ContactTracker* source = _source;
+    _source = nullptr;
+    source->FillPoints(*this);
 }
 
 Node* Collision2D::GetNode() const {

@@ -60,10 +60,17 @@ private:
     LentRef<Collider2D> _ownCollider;
 };
 
+class ContactTracker;
+
 // What a collision handler receives: the collider touched, its node and body, and the points.
-// The exit record has no points. Copy it to keep it; the copy holds weak references.
+// The exit record has no points. Copy it to keep it; the copy holds weak references. The points
+// are worked out when first asked for, so handlers that only look at names pay nothing for them.
 class Collision2D {
 public:
+    Collision2D() = default;
+    Collision2D(const Collision2D& other);
+    Collision2D& operator=(const Collision2D& other);
+
     Collider2D* Collider() const { return _collider.Get(); }
     Collider2D* OwnCollider() const { return _ownCollider.Get(); }
     // The node of the collider touched, or null once it is gone.
@@ -72,16 +79,25 @@ public:
     // Velocity of the body touched minus the own body's, board units per second.
     Vec2 RelativeVelocity() const { return _relativeVelocity; }
 
-    int ContactCount() const { return static_cast<int>(_contacts.size()); }
-    const ContactPoint2D& GetContact(int index) const { return _contacts[static_cast<size_t>(index)]; }
-    const std::vector<ContactPoint2D>& Contacts() const { return _contacts; }
+    int ContactCount() const { return static_cast<int>(Contacts().size()); }
+    const ContactPoint2D& GetContact(int index) const { return Contacts()[static_cast<size_t>(index)]; }
+    const std::vector<ContactPoint2D>& Contacts() const {
+        if (_source) Resolve();
+        return _contacts;
+    }
 
 private:
     friend class ContactTracker;
+    void Resolve() const;
+
     LentRef<Collider2D> _collider;
     LentRef<Collider2D> _ownCollider;
     Vec2 _relativeVelocity;
-    std::vector<ContactPoint2D> _contacts;
+    mutable std::vector<ContactPoint2D> _contacts;
+    // While lent: where the points come from when asked for.
+    mutable ContactTracker* _source = nullptr;
+    const void* _event = nullptr;
+    bool _ownIsA = false;
 };
 
 }  // namespace Engine

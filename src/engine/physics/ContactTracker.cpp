@@ -41,6 +41,11 @@ void ContactTracker::BeginContact(b2Contact* contact) {
 void ContactTracker::EndContact(b2Contact* contact) {
     Collider2D *owner, *other;
     if (!Pair(contact, owner, other)) return;
+    // A handler is ending this contact: events still to come take its points before it goes.
+    if (_delivering) {
+        TakePointsOf(_changes, contact);
+        TakePointsOf(_stays, contact);
+    }
     Collider2D::ContactLink* link = owner->FindLink(other);
     if (!link) return;
     if (link->contact == contact) link->contact = nullptr;
@@ -85,8 +90,11 @@ void ContactTracker::Dispatch() {
     }
     _taken.clear();
 
+    _delivering = true;
     for (const Event& e : _changes) Deliver(e);
     for (const Event& e : _stays) Deliver(e);
+    _delivering = false;
+    _record._source = nullptr;
 }
 
 void ContactTracker::Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b,
@@ -94,13 +102,14 @@ void ContactTracker::Snapshot(std::vector<Event>& into, Kind kind, bool trigger,
     const bool toA = a && !a->Receivers().empty();
     const bool toB = b && !b->Receivers().empty();
     if (!toA && !toB) return;
-    Event e{kind, trigger, a, b, static_cast<uint32_t>(_points.size()), 0, {}, {}};
+    Event e{kind, trigger, a, b, static_cast<uint32_t>(_points.size()), 0, {}, {}, nullptr};
     if (!trigger && kind != Kind::Exit && a && b) {
-        if (only)
-            AddPoints(only, a);
-        else
+        if (only) {
+            e.contact = only;  // taken when a handler asks, or before the contact ends
+        } else {
             CollectPoints(a, b);
-        e.pointCount = static_cast<uint32_t>(_points.size()) - e.firstPoint;
+            e.pointCount = static_cast<uint32_t>(_points.size()) - e.firstPoint;
+        }
     }
     if (b2Body* body = a ? a->Body() : nullptr) e.velocityA = ToUnits(body->GetLinearVelocity());
     if (b2Body* body = b ? b->Body() : nullptr) e.velocityB = ToUnits(body->GetLinearVelocity());
@@ -129,6 +138,41 @@ void ContactTracker::AddPoints(b2Contact* contact, const Collider2D* a) {
     for (int i = 0; i < manifold->pointCount; ++i)
         _points.push_back({ToUnits(world.points[i]), normal, ToUnits(world.separations[i]),
                            ToUnits(manifold->points[i].normalImpulse)});
+}
+
+void ContactTracker::TakePoints(Event& e) {
+    if (!e.contact) return;
+    e.firstPoint = static_cast<uint32_t>(_points.size());
+    AddPoints(e.contact, e.a);
+    e.pointCount = static_cast<uint32_t>(_points.size()) - e.firstPoint;
+    e.contact = nullptr;
+}
+
+void ContactTracker::TakePointsOf(std::vector<Event>& events, const b2Contact* contact) {
+    for (Event& e : events)
+        if (e.contact == contact) TakePoints(e);
+}
+
+void ContactTracker::FillPoints(const Collision2D& record) {
+    // The snapshot does not change while handlers run; only its points are filled in.
+    Event& e = *const_cast<Event*>(static_cast<const Event*>(record._event));
+    TakePoints(e);
+    const bool ownIsA = record._ownIsA;
+    record._contacts.resize(e.pointCount);
+    // Normals are stored from a towards b; each side gets the one pointing at itself.
+    const float sign = ownIsA ? -1.0f : 1.0f;
+    Collider2D* own = record._ownCollider.Get();
+    Collider2D* other = record._collider.Get();
+    for (uint32_t i = 0; i < e.pointCount; ++i) {
+        const Point& p = _points[e.firstPoint + i];
+        ContactPoint2D& c = record._contacts[i];
+        c.point = p.point;
+        c.normal = p.normal * sign;
+        c.separation = p.separation;
+        c.normalImpulse = p.impulse;
+        c._collider.Lend(other);
+        c._ownCollider.Lend(own);
+    }
 }
 
 void ContactTracker::Deliver(const Event& e) {
@@ -167,19 +211,9 @@ void ContactTracker::Fill(Collider2D* own, Collider2D* other, const Event& e, bo
     _record._collider.Lend(other);
     _record._ownCollider.Lend(own);
     _record._relativeVelocity = ownIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-    _record._contacts.resize(e.pointCount);
-    // Normals are stored from a towards b; each side gets the one pointing at itself.
-    const float sign = ownIsA ? -1.0f : 1.0f;
-    for (uint32_t i = 0; i < e.pointCount; ++i) {
-        const Point& p = _points[e.firstPoint + i];
-        ContactPoint2D& c = _record._contacts[i];
-        c.point = p.point;
-        c.normal = p.normal * sign;
-        c.separation = p.separation;
-        c.normalImpulse = p.impulse;
-        c._collider.Lend(other);
-        c._ownCollider.Lend(own);
-    }
+    _record._source = this;
+    _record._event = &e;
+    _record._ownIsA = ownIsA;
 }
 
 }  // namespace Engine

@@ -31,6 +31,8 @@ public:
     void Dispatch();
     // A collider is going: queued events keep only its partner's side.
     void Forget(const Collider2D* collider);
+    // The points of the event a lent record stands for, on first use.
+    void FillPoints(const Collision2D& record);
 
 private:
     enum class Kind : uint8_t { Enter, Stay, Exit };
@@ -48,6 +50,7 @@ private:
         uint32_t firstPoint;
         uint32_t pointCount;
         Vec2 velocityA, velocityB;
+        b2Contact* contact;  // the one touching contact whose points are not taken yet, or null
     };
     struct Point {
         Vec2 point, normal;  // normal from a towards b
@@ -59,6 +62,8 @@ private:
                   b2Contact* only);
     void CollectPoints(Collider2D* a, Collider2D* b);
     void AddPoints(b2Contact* contact, const Collider2D* a);
+    void TakePoints(Event& e);
+    void TakePointsOf(std::vector<Event>& events, const b2Contact* contact);
     void Deliver(const Event& e);
     void DeliverTo(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA);
     void Fill(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA);
@@ -70,6 +75,7 @@ private:
     std::vector<Event> _stays;
     std::vector<Point> _points;
     Collision2D _record;
+    bool _delivering = false;
 };
 
 }  // namespace Engine

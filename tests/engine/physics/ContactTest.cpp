@@ -156,6 +156,32 @@ TEST(HandlerTest, AHandlerThatDestroysTheOtherNode) {
     EXPECT_EQ(PhysicsWorld::Get()->BodyCount(), 3u);  // two walls and ball_a
 }
 
+// A handler ends a contact that a later handler in the same dispatch still asks about.
+TEST(HandlerTest, PointsStayReadableAfterAnEarlierHandlerRemovedTheCollider) {
+    struct Remover : ContactReceiver2D {
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            if (c.Collider()) c.Collider()->SetEnabled(false);
+        }
+    };
+    Runtime runtime;
+    Board board(1000);
+    // Whichever ball hears first removes the floor; both still read where they touched it.
+    std::vector<Recorder*> recs;
+    for (float x : {300.0f, 700.0f}) {
+        Node* ball = board.Ball({x, 51}, 50);
+        ball->AddComponent<Remover>();
+        recs.push_back(ball->AddComponent<Recorder>());
+    }
+    runtime.Frame(1.0 / 60.0);
+    for (size_t i = 0; i < recs.size(); ++i) {
+        ASSERT_EQ(recs[i]->enters.size(), 1u);
+        ASSERT_EQ(recs[i]->enters.front().ContactCount(), 1);
+        EXPECT_NEAR(recs[i]->enters.front().GetContact(0).point.y, 0.0f, 2.0f);
+        EXPECT_NEAR(recs[i]->enters.front().GetContact(0).point.x, i == 0 ? 300.0f : 700.0f, 1.0f);
+    }
+    EXPECT_FALSE(board.floor->GetComponent<Collider2D>()->InSimulation());
+}
+
 TEST(HandlerTest, HandlersThatChangeVelocitiesTypesSizesAndCollidersKeepTheWorldWhole) {
     Runtime runtime;
     Board board(800);
