@@ -4,6 +4,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/ui/TemplateComponents.h"
+#include "gameplay/PhysicsComponentTypes.h"
 #include "ui/WidgetComponents.h"
 
 namespace Game {
@@ -13,6 +14,7 @@ void RegisterComponentTypes() {
     Engine::RegisterAnimationComponents();
     Engine::RegisterAudioComponents();
     GKIT::UI::RegisterTemplateComponents();
+    RegisterPhysicsComponentTypes();
     RegisterWidgetComponents();
 }
 

@@ -1,0 +1,258 @@
+#include "gameplay/GameBallBase.h"
+
+#include <string>
+
+#include "engine/anim/TrailRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/core/TweenShortcuts.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Image.h"
+#include "gameplay/CollisionListener.h"
+#include "gameplay/GameController.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+
+using Engine::Vec2;
+using Engine::Vec3;
+
+namespace {
+
+bool NameHas(const Engine::Node* node, const char* part) {
+    return node && node->Name().find(part) != std::string::npos;
+}
+
+// Trail widths shrink on long screens: r / (height ÷ width, whole, plus 5).
+float TrailDivisor() {
+    Vec2 screen{1080, 1920};
+    if (UIMan::HasInstance()) screen = UIMan::Instance().ScreenSize();
+    const int ratio = screen.x > 0 ? static_cast<int>(screen.y / screen.x) : 0;
+    return static_cast<float>(ratio + 5);
+}
+
+}  // namespace
+
+void GameBallBase::OnCreateOver() {
+    ViewBase::OnCreateOver();
+    image = FindUI<Engine::Image>("image");
+    number = FindUI<Engine::Image>("number");
+    mask = FindUI<Engine::Image>("mask");
+    ballTrail = FindUI<Engine::TrailRenderer>("ball_trail");
+    if (auto* gray = FindUI<Engine::Image>("mat_ui_gray")) matUiGray = gray->GetMaterial();
+}
+
+void GameBallBase::Init() {
+    ViewBase::Init();
+    _body = GetComponent<Engine::Rigidbody2D>();
+    _collider = GetComponent<Engine::CircleCollider2D>();
+    _trail = GetComponent<Engine::TrailRenderer>();
+    if (image) _imgMaterial = image->GetMaterial();
+    auto* listener = GetComponent<CollisionListener>();
+    if (!listener) listener = AddComponent<CollisionListener>();
+    Engine::Ref<GameBallBase> self(this);
+    listener->SetCollisionHandler([self](int code, const Engine::Collision2D& c) {
+        if (auto* ball = self.Get()) ball->OnContact(code, c);
+    });
+    listener->SetTriggerHandler([self](int code, Engine::Collider2D* other) {
+        if (auto* ball = self.Get()) ball->OnTrigger(code, other);
+    });
+}
+
+void GameBallBase::InitWithData(const BallConfig& config, int uid, bool smooth) {
+    _willDisposed = false;
+    _config = config;
+    _hasConfig = true;
+    _onGoundTime = 0;
+    SetOwnTrail(true);
+    if (auto* body = _body.Get()) body->SetGravityScale(kGravityScale);
+    UID = uid;
+    SetName("ball_" + std::to_string(uid));
+    UpdateSkin(smooth);
+}
+
+void GameBallBase::SetOwnTrail(bool on) {
+    if (auto* t = _trail.Get()) t->SetEnabled(on);
+}
+
+void GameBallBase::UpdateSkin(bool smooth) {
+    const int v = _config.value;
+    const float r = _config.radius;
+    GameController* controller = Controller.Get();
+    if (Engine::Image* img = image.Get()) {
+        Engine::Tweens::Kill(img->GetNode());
+        if (controller)
+            if (auto sprite = controller->GetBallSprite(v)) img->SetSprite(std::move(sprite));
+        img->GetNode()->SetLocalScale(1.0f);
+        img->GetNode()->SetSize({2 * r, 2 * r});
+    }
+    if (Engine::Image* m = mask.Get()) m->GetNode()->SetSize({1.8f * r, 1.8f * r});
+    if (auto* body = _body.Get()) body->SetMass(1);
+    if (Engine::Image* num = number.Get()) {
+        if (controller)
+            if (auto sprite = controller->GetNumberSprite(v)) num->SetSprite(std::move(sprite));
+        num->SetNativeSize();
+        num->GetNode()->SetSize(num->GetNode()->Size() * 1.6f);
+        num->GetNode()->SetLocalPosition({0, 0, 0});
+    }
+    if (auto* trail = ballTrail.Get()) {
+        const float width = r / TrailDivisor();
+        trail->SetWidths(width, width);
+        trail->SetColors(_config.color, _config.color);
+    }
+    if (auto* collider = _collider.Get()) {
+        const float target = kColliderScale * r;
+        Engine::Tweens::Kill(collider);
+        if (smooth) {
+            Engine::Ref<Engine::CircleCollider2D> ref(collider);
+            Engine::Tweens::To([ref] { return ref ? ref->Radius() : 0.0f; },
+                               [ref](float value) {
+                                   if (ref && value > 0) ref->SetRadius(value);
+                               },
+                               target, 0.2f)
+                .SetTarget(collider);
+        } else {
+            collider->SetRadius(target);
+        }
+    }
+}
+
+void GameBallBase::SetPhysicsEnabled(bool on) {
+    Engine::Rigidbody2D* body = _body.Get();
+    if (body && _physicsEnabled && !on) {
+        body->SetVelocity({});
+        body->SetAngularVelocity(0);
+        body->Sleep();
+    }
+    _physicsEnabled = on;
+    if (body) body->SetBodyType(on ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
+    if (auto* collider = _collider.Get()) collider->SetEnabled(on);
+}
+
+void GameBallBase::StartDrop() {
+    SetPhysicsEnabled(true);
+    _dropProtected = true;
+}
+
+void GameBallBase::SetTop() {
+    if (Engine::Node* n = GetNode()) n->SetAsLastSibling();
+}
+
+void GameBallBase::Tick() {
+    if (_willDisposed) return;
+    if (LocalPosition().y < kOutOfWorldY) {
+        SetPhysicsEnabled(false);
+        SetActive(false);
+        OnRestore();
+    }
+}
+
+void GameBallBase::Enter(Vec2 startPos, std::function<void()> callback) {
+    SetPhysicsEnabled(false);
+    SetActive(true);
+    SetLocalPosition(startPos);
+    Engine::Node* n = GetNode();
+    n->SetLocalScale(0.0f);
+    Engine::DOScale(n, 1.0f, kEnterSeconds).SetEase(Engine::Ease::OutElastic);
+    Delay(kEnterSeconds, std::move(callback));
+}
+
+void GameBallBase::MergeToPos(Vec3 pos) {
+    SetTop();
+    _willDisposed = true;
+    SetPhysicsEnabled(false);
+    Engine::DOLocalMove(GetNode(), pos, kMergeAwaySeconds);
+    Delay(kMergeAwaySeconds, [this] { OnRestore(); });
+}
+
+float GameBallBase::Upgrade(const BallConfig& config, int uid, const Engine::ContactPoint2D& contact) {
+    SetTop();
+    if (Engine::Image* img = image.Get()) Engine::DOScale(img->GetNode(), 0.0f, 0.1f);
+    Delay(0.1, [this] {
+        if (GameController* c = Controller.Get()) c->ShowTXBubble(LocalPosition());
+    });
+    // The contact is copied: its colliders are only lent for the length of the contact call.
+    Engine::ContactPoint2D kept = contact;
+    Delay(0.1, [this, config, uid, kept] {
+        InitWithData(config, uid, true);
+        PlayRollingNumber(kept);
+        Engine::Image* img = image.Get();
+        if (!img) return;
+        Engine::Node* node = img->GetNode();
+        Engine::DOScale(node, 1.2f, 0.2f).OnComplete([node] { Engine::DOScale(node, 1.0f, 0.2f); });
+        Engine::DOLocalJump(node, node->LocalPosition(), 60, 1, 0.2f).SetDelay(0.1f).OnComplete([node] {
+            node->SetLocalPosition({0, 0, node->LocalPosition().z});
+        });
+    });
+    return kUpgradeSeconds;
+}
+
+void GameBallBase::PlayRollingNumber(const Engine::ContactPoint2D& contact) {
+    Engine::Image* num = number.Get();
+    if (!num) return;
+    Engine::Node* node = num->GetNode();
+    const float r = Radius();
+    Vec2 o = contact.normal * r;
+    Engine::Collider2D* collider = contact.Collider();
+    if (!collider || !collider->GetNode()) o = {-(node->Size().x / 2) - r, 0};
+    const Vec3 p = node->LocalPosition();
+    const Vec3 at{o.x, o.y, p.z}, opposite{-o.x, -o.y, p.z};
+    Engine::Tweens::NewSequence()
+        .Append(Engine::DOLocalMove(node, at, 0.1f))
+        .Append(Engine::DOLocalMove(node, opposite, 0.15f))
+        .AppendCallback([node, at] { node->SetLocalPosition(at); })
+        .Append(Engine::DOLocalMove(node, opposite, 0.15f))
+        .AppendCallback([node, at] { node->SetLocalPosition(at); })
+        .Append(Engine::DOLocalMove(node, p, 0.1f))
+        .SetTarget(node);
+}
+
+void GameBallBase::OnRestore() {
+    if (GameController* c = Controller.Get()) c->CollectBall(this);
+}
+
+void GameBallBase::Restored() {
+    Engine::Tweens::Kill(GetNode());
+    SetPhysicsEnabled(false);
+    SetActive(false);
+    SetLocalPosition(kPoolPosition);
+    if (Engine::Image* img = image.Get()) {
+        img->GetNode()->SetLocalScale(1.0f);
+        img->SetMaterial(_imgMaterial);
+    }
+}
+
+void GameBallBase::SetBallGray() {
+    if (Engine::Image* img = image.Get(); img && matUiGray) img->SetMaterial(matUiGray);
+}
+
+void GameBallBase::OnContact(int code, const Engine::Collision2D& collision) {
+    const Engine::Node* other = collision.GetNode();
+    const bool ball = NameHas(other, "ball_");
+    const bool ground = NameHas(other, "wall_ground");
+    GameController* controller = Controller.Get();
+    if (ball && code == CollisionListener::K_ON_COLLISION_ENTER) {
+        _onGoundTime = 0;
+        if (controller) controller->OnBallsHit(this, collision, false);
+        SetOwnTrail(false);
+    }
+    if (ball && code == CollisionListener::K_ON_COLLISION_STAY && controller)
+        controller->OnBallsHit(this, collision, false);
+    if (ground && code == CollisionListener::K_ON_COLLISION_STAY) {
+        // A ball that has lain on the floor for a second is held still, so a pile never creeps.
+        if (_onGoundTime < kGroundStopSeconds) {
+            _onGoundTime += Engine::Time::FixedDeltaTime();
+        } else if (auto* body = _body.Get()) {
+            body->SetVelocity({});
+        }
+    }
+    if (ground && code == CollisionListener::K_ON_COLLISION_EXIT) _onGoundTime = 0;
+}
+
+void GameBallBase::OnTrigger(int code, Engine::Collider2D* other) {
+    if (code == CollisionListener::K_ON_TRIGGER_ENTER && other && NameHas(other->GetNode(), "wall_bound")) OnRestore();
+}
+
+}  // namespace Game

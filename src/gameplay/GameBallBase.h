@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collision2D.h"
+#include "framework/ui/ViewBase.h"
+#include "gameplay/BallConfig.h"
+
+namespace Engine {
+class CircleCollider2D;
+class Collider2D;
+class Image;
+class Material;
+class Node;
+class Rigidbody2D;
+class TrailRenderer;
+}  // namespace Engine
+
+namespace Game {
+
+class CollisionListener;
+class GameController;
+
+// One numbered ball on the board, bound to a copy of the ball template. It renders itself from
+// its row of the ball table, reports its contacts to the controller and plays its own
+// animations; every rule (merging, losing, pooling) is the controller's. A ball never leaves the
+// board by itself: it hands itself to the controller's disposal list.
+class GameBallBase : public ViewBase {
+public:
+    static constexpr float kGravityScale = 8.0f;
+    static constexpr float kColliderScale = 0.96f;  // of the radius
+    static constexpr float kOutOfWorldY = -3000.0f;
+    static constexpr float kGroundStopSeconds = 1.0f;
+    static constexpr float kUpgradeSeconds = 0.3f;
+    static constexpr float kMergeAwaySeconds = 0.1f;
+    static constexpr float kEnterSeconds = 0.5f;
+    static inline const Engine::Vec2 kPoolPosition{0.0f, -2400.0f};
+
+    Engine::Ref<GameController> Controller;
+    int UID = 0;
+
+    void OnCreateOver() override;
+    void Init() override;
+
+    void InitWithData(const BallConfig& config, int uid, bool smooth);
+
+    const BallConfig* Config() const { return _hasConfig ? &_config : nullptr; }
+    int Value() const { return _hasConfig ? _config.value : -1; }
+    float Radius() const { return _hasConfig ? _config.radius : 0.0f; }
+    // Heights of the top edge: anchored (compared with the level's lines) and local.
+    float Top() const { return AnchoredPos().y + Radius(); }
+    float Height() const { return LocalPosition().y + Radius(); }
+    Engine::Image* BallImage() const { return image.Get(); }
+    Engine::Rigidbody2D* Body() const { return _body.Get(); }
+    Engine::CircleCollider2D* Collider() const { return _collider.Get(); }
+
+    bool DropProtected() const { return _dropProtected; }
+    void SetDropProtected(bool on) { _dropProtected = on; }
+    bool WillDisposed() const { return _willDisposed; }
+    bool PhysicsEnabled() const { return _physicsEnabled; }
+    void SetPhysicsEnabled(bool on);
+    float OnGroundTime() const { return _onGoundTime; }
+
+    void StartDrop();
+    void SetTop();
+    void Enter(Engine::Vec2 startPos, std::function<void()> callback);
+    void MergeToPos(Engine::Vec3 pos);
+    // Answers the seconds after which the upgrade has settled.
+    float Upgrade(const BallConfig& config, int uid, const Engine::ContactPoint2D& contact);
+    void OnRestore();
+    void Restored();
+    void SetBallGray();
+    // The controller's per-frame step for a simulated ball.
+    void Tick();
+
+    // Template parts, found when bound.
+    Engine::Ref<Engine::Image> image;
+    Engine::Ref<Engine::Image> number;
+    Engine::Ref<Engine::Image> mask;
+    Engine::Ref<Engine::TrailRenderer> ballTrail;
+    std::shared_ptr<Engine::Material> matUiGray;
+
+private:
+    void UpdateSkin(bool smooth);
+    void PlayRollingNumber(const Engine::ContactPoint2D& contact);
+    void OnContact(int code, const Engine::Collision2D& collision);
+    void OnTrigger(int code, Engine::Collider2D* other);
+    void SetOwnTrail(bool on);
+
+    BallConfig _config;
+    bool _hasConfig = false;
+    float _onGoundTime = 0;
+    bool _dropProtected = false;
+    bool _willDisposed = false;
+    bool _physicsEnabled = true;
+    Engine::Ref<Engine::Rigidbody2D> _body;
+    Engine::Ref<Engine::CircleCollider2D> _collider;
+    Engine::Ref<Engine::TrailRenderer> _trail;  // the instance's own trail
+    std::shared_ptr<Engine::Material> _imgMaterial;
+};
+
+}  // namespace Game

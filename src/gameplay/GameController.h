@@ -1,0 +1,271 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "gameplay/BallConfig.h"
+#include "gameplay/GameConfig.h"
+#include "gameplay/LevelConfig.h"
+#include "player/UserData.h"
+
+namespace Engine {
+class Node;
+class Rigidbody2D;
+class SpriteAtlas;
+class TemplateAsset;
+struct Sprite;
+}  // namespace Engine
+
+namespace Game {
+
+class GameBallBase;
+class GameLevelBase;
+class GamePointNodeBase;
+
+enum class GameState { Enter = 0, Playing = 1, Win = 2, Lose = 3 };
+enum class SkillType { None = 0, Hammer = 1, Bomb = 2 };
+
+// One merge order: `host` reported touching `other` while both carried `value`.
+struct BallMergeEvent {
+    Engine::Ref<GameBallBase> host;
+    Engine::Ref<GameBallBase> other;
+    Engine::Collision2D collision;  // a copy: its colliders read as empty once gone
+    int value = -1;
+    std::string key;  // "{larger uid}_{smaller uid}", the same from either side of one contact
+
+    // False once either ball is gone, merging away, or no longer carries `value`.
+    bool CanMerge() const;
+};
+
+// What the board asks of the main window and of the managers that are not part of the board.
+// Each is set by the side that provides it (the main window when it binds the controller, the
+// red-packet and task managers at start-up); while one is unset, the board plays on without it.
+struct GameControllerLinks {
+    // Main window displays.
+    std::function<void(int score, Engine::Vec3 worldPos)> showScore;
+    std::function<void(int combo)> showComboNumber;
+    std::function<void(Engine::Vec3 from)> showCombineAddExpFX;  // the spark flying to the lucky-draw bar
+    std::function<void(int count)> setGoalNumber;
+    std::function<void()> onGuideFinished;
+    std::function<void(bool animated)> updateLocalLuckyDraw;
+    std::function<void(bool shown)> setWithdraw2Hint;
+    std::function<void()> hideTargetBall;
+    // Effects: the merge bubble at a local position of the ball node, the merge light on a ball.
+    std::function<void(Engine::Vec2 localPos)> showTXBubble;
+    std::function<void(GameBallBase& ball)> showMergeLight;
+    // The sound manager's music player (the level music starts when a level scene loads).
+    std::function<void(const std::string& key)> playMusic;
+    // Managers: the red-packet manager's combo report (answers the host's count), the task
+    // manager's value report, the money popup of the withdrawal guide.
+    std::function<int()> onComboBall;
+    std::function<void(int value)> reportTask;
+    std::function<void(const std::string& amount, int left)> openGuideMoney;
+    // The rest of a won level (success window, next level) and of a lost one (the game-over
+    // sweep), provided by the level flow.
+    std::function<void(const BallConfig& config, Engine::Vec3 pos)> continueWin;
+    std::function<void()> startGameOver;
+};
+
+// The game-play controller on the main window: the board (level scene, balls, pool, spawning,
+// aiming, dropping, the per-frame pass, saving the board) and the merges with their combos.
+// One exists per process.
+class GameController final : public Engine::Component {
+public:
+    static constexpr int kBallCapacity = 50;
+    static constexpr int kLevelSceneNumber = 1;
+    static constexpr int MAX_BALL_VALUE = 2048;
+    static constexpr float kHapticQuietSeconds = 0.3f;
+    static constexpr float kChainScoreDelay = 0.7f;
+    static inline const Engine::Vec3 kStartPos{0.0f, 1300.0f, 0.0f};
+
+    // Stored-settings keys and defaults of the physics parameters.
+    static constexpr const char* K_GROUND_FRICTION = "param_ground_friction";
+    static constexpr const char* K_GROUND_BOUNCE = "param_ground_bounce";
+    static constexpr const char* K_BALL_FRICTION = "param_ball_friction";
+    static constexpr const char* K_BALL_BOUNCE = "param_ball_bounce";
+    static constexpr const char* K_GRAVITY_SCALE = "param_gravity_scale";
+    static constexpr float kDefaultGroundFriction = 1.0f;
+    static constexpr float kDefaultGroundBounce = 0.0f;
+    static constexpr float kDefaultBallFriction = 0.2f;
+    static constexpr float kDefaultBallBounce = 0.45f;
+    static constexpr float kDefaultGravityScale = 4.0f;
+
+    GameController();
+    ~GameController() override;
+
+    // Adds the controller to the main window's node and registers it as the instance. The window
+    // holds "level_node", "ball_node", "pointer_node", "ground_node" and "fx".
+    static GameController* CreateOn(Engine::Node* window);
+    static GameController* Instance() { return _instance.Get(); }
+
+    GameControllerLinks links;
+
+    // ---- configuration and sprites
+    const LevelConfig* GetLevelConfig() const { return _levelConfig; }
+    void SetLevelConfig(const LevelConfig* config) { _levelConfig = config; }
+    int CurLevelId() const { return _curLevelId; }
+    const Engine::SpriteAtlas* Atlas() const { return _atlas.get(); }
+    const BallConfig* GetBallConfig(int id) const;
+    const BallConfig* GetBallConfigByValue(int value) const;
+    std::shared_ptr<const Engine::Sprite> GetSprite(const std::string& name) const;
+    std::shared_ptr<const Engine::Sprite> GetBallSprite(int value) const;
+    std::shared_ptr<const Engine::Sprite> GetNumberSprite(int value) const;
+
+    // ---- state
+    GameState State() const { return _state; }
+    void SetState(GameState state) { _state = state; }
+    bool IsPlayingState() const { return _state == GameState::Playing; }
+    SkillType CurSkillType() const { return _skillType; }
+
+    // ---- physics parameters (stored settings; a setter applies and saves)
+    static float GroundFriction() { return _groundFriction; }
+    static float GroundBounce() { return _groundBounce; }
+    static float BallFriction() { return _ballFriction; }
+    static float BallBounce() { return _ballBounce; }
+    static float GravityScale() { return _gravityScale; }
+    static void SetGroundFriction(float v);
+    static void SetGroundBounce(float v);
+    static void SetBallFriction(float v);
+    static void SetBallBounce(float v);
+    static void SetGravityScale(float v);
+    static void LoadPhysicParams();
+    static void SavePhysicParams();
+    void InitPhysicParams();
+    void SetPhysicParams(bool save);
+    void ResetPhysicParams();
+    const Engine::PhysicsMaterial2DPtr& BallMaterial() const { return _ballMaterial; }
+    const Engine::PhysicsMaterial2DPtr& GroundMaterial() const { return _groundMaterial; }
+
+    // ---- board
+    void LoadGameLevel();
+    GameLevelBase* CurGameLevel() const { return _curGameLevel.Get(); }
+    GamePointNodeBase* PointNode() const { return _pointNode.Get(); }
+    Engine::Node* BallNode() const { return _ballNode.Get(); }
+    Engine::Vec2 WarningPos() const { return _warningPos; }
+    Engine::Vec2 DeadPos() const { return _deadPos; }
+    int WarningCount() const { return _warningCount; }
+
+    int GenUid();
+    int Bid() const { return _bid; }
+    void SetBid(int bid) { _bid = bid; }
+    GameBallBase* CreateNewBall(int id);
+    GameBallBase* GetBallFromPool(int id);
+    GameBallBase* FetchBall(int id);
+    GameBallBase* GetNextBall(int id = 0);
+    void NewBallEnter();
+    void SaveBallToPool(GameBallBase* ball);
+    void CollectBall(GameBallBase* ball);
+    static int BallNameToUID(const std::string& name);
+    GameBallBase* FindBall(const std::string& name) const;
+    std::vector<GameBallBase*> Balls() const;
+    size_t PoolCount() const { return _poolBalls.size(); }
+    GameBallBase* CurBall() const;
+
+    void OnInputCheck();
+    void OnDrag(Engine::Vec2 pos);
+    void OnRelease(Engine::Vec2 pos);
+    Engine::Vec2 TouchPos() const { return _touchPos; }
+    void ResetSights();
+    void UpdateAllBalls();
+
+    std::vector<UserBallInfo> OutputBallInfo() const;
+    void InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel);
+    void DebugSetCurrentBallValue(int value);
+
+    // ---- merges
+    void OnBallsHit(GameBallBase* host, const Engine::Collision2D& collision, bool firstContact);
+    bool IsBallMerge() const { return !_mergeList.empty(); }
+    bool IsOnMerging() const { return _isOnMerging; }
+    int ComboNumber() const { return _comboNumber; }
+    int MergedValue() const { return _mergedValue; }
+    void ShowMergeLight(GameBallBase* ball);
+    void ShowFXHitSparks(Engine::Vec2 pos);
+    void ShowTXBubble(Engine::Vec2 localPos);
+    void DebugAdd2048();
+    void AddGuideBallNum(int num);
+    void SetGuideBallFinished();
+    int GuideBallNum() const { return _guideBallNum; }
+
+    // ---- level flow: score, win and loss
+    int Score() const { return _score; }
+    void SetScore(int value);
+    void UpdateScore();
+    void AddScore(int score);
+    int LuckyDrawTotalScore() const { return _luckyDrawTotalScore; }
+    void OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPos);
+    void OnGameLose();
+    // Clears the merge state of the previous level.
+    void ResetMergeState();
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void AddMergeOrder(GameBallBase* main, GameBallBase* sub, const Engine::Collision2D& collision);
+    Engine::Routine OnMergeNextBalls();
+    Engine::Routine OnBallsMerging(BallMergeEvent order);
+    void CheckWinState(GameBallBase* ball);
+    void Add2048Num();
+    void Update2048Num();
+    void PlayHitFeedback(const Engine::Collision2D& collision);
+    void PlaySound(const std::string& key, float delay, float pitch) const;
+    void Haptic(int type) const;
+    static void ApplyPhysicParam(int which, bool save);
+
+    static inline Engine::Ref<GameController> _instance;
+    static inline float _groundFriction = kDefaultGroundFriction;
+    static inline float _groundBounce = kDefaultGroundBounce;
+    static inline float _ballFriction = kDefaultBallFriction;
+    static inline float _ballBounce = kDefaultBallBounce;
+    static inline float _gravityScale = kDefaultGravityScale;
+
+    // board
+    std::vector<Engine::Ref<GameBallBase>> _balls;
+    std::vector<Engine::Ref<GameBallBase>> _poolBalls;  // a stack: the back is the top
+    std::vector<Engine::Ref<GameBallBase>> _disposedBalls;
+    int _bid = 0;
+    Engine::Ref<GameBallBase> _curBall;
+    Engine::Vec3 _startPos = kStartPos;
+    std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
+    std::shared_ptr<const Engine::SpriteAtlas> _atlas;
+    GameConfig* _gameConfig = nullptr;
+    const LevelConfig* _levelConfig = nullptr;
+    int _curLevelId = 0;
+    Engine::Ref<GameLevelBase> _curGameLevel;
+    Engine::Vec2 _warningPos, _deadPos;
+    int _warningCount = 0;
+    Engine::Ref<GamePointNodeBase> _pointNode;
+    Engine::Vec2 _touchPos;
+    bool _isMouseDown = false;
+    SkillType _skillType = SkillType::None;
+    GameState _state = GameState::Enter;
+    Engine::Ref<Engine::Node> _window, _levelNode, _ballNode, _pointerNode, _groundNode, _fxNode;
+    Engine::PhysicsMaterial2DPtr _ballMaterial, _groundMaterial;
+
+    // merges
+    std::vector<BallMergeEvent> _mergeList;  // a stack: the back is the top
+    bool _isOnMerging = false;
+    BallMergeEvent _mergeEvent;
+    int _comboNumber = 0;
+    bool _isHapticing = false;
+    int _mergedValue = 0;
+    const BallConfig* _targetConfig = nullptr;
+    Engine::Vec3 _targetPos;
+    int _guideBallNum = 0;
+
+    // level flow
+    int _score = 0;
+    int _luckyDrawTotalScore = 400;
+};
+
+}  // namespace Game

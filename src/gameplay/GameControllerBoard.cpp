@@ -1,0 +1,483 @@
+// The board half of the game controller: creation, physics parameters, the level scene, the
+// ball list with its pool and ids, spawning, touch input, aiming and dropping, the per-frame
+// pass and saving the board.
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "audio/SFXPath.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/input/CanvasScaler.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "framework/res/GRes.h"
+#include "framework/res/ResMan.h"
+#include "gameplay/G.h"
+#include "gameplay/GameBallBase.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameLevelBase.h"
+#include "gameplay/GamePointNodeBase.h"
+#include "player/UserMan.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+
+using Engine::Vec2;
+using Engine::Vec3;
+
+namespace {
+
+std::string Format(const char* pattern, int n) {
+    std::string s = pattern;
+    const auto at = s.find("{0}");
+    if (at != std::string::npos) s.replace(at, 3, std::to_string(n));
+    return s;
+}
+
+Engine::Node* Child(Engine::Node* window, const char* name) {
+    return window ? window->Find(name) : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GameController::GameController() {
+    _balls.reserve(kBallCapacity);
+    _poolBalls.reserve(kBallCapacity);
+    _disposedBalls.reserve(10);
+    _mergeList.reserve(10);
+    _gameConfig = GameConfig::Instance();
+    _atlas = GKIT::ResMan::LoadSpriteAtlas(G::Address::AtlasGameMain);
+    _ballPrefab = GKIT::ResMan::LoadTemplate(G::Address::GameBall);
+    if (!_atlas) Engine::Log::Warning(std::string("GameController: no atlas \"") + G::Address::AtlasGameMain + "\"");
+    if (!_ballPrefab) Engine::Log::Error(std::string("GameController: no ball template \"") + G::Address::GameBall + "\"");
+    if (_gameConfig) _luckyDrawTotalScore = _gameConfig->luckydrawTotalScore;
+}
+
+GameController::~GameController() = default;
+
+GameController* GameController::CreateOn(Engine::Node* window) {
+    if (!window || window->IsDestroying()) return nullptr;
+    auto* controller = window->AddComponent<GameController>();
+    _instance = Engine::Ref<GameController>(controller);
+    controller->_window = Engine::Ref<Engine::Node>(window);
+    controller->_levelNode = Engine::Ref<Engine::Node>(Child(window, "level_node"));
+    controller->_ballNode = Engine::Ref<Engine::Node>(Child(window, "ball_node"));
+    controller->_pointerNode = Engine::Ref<Engine::Node>(Child(window, "pointer_node"));
+    controller->_groundNode = Engine::Ref<Engine::Node>(Child(window, "ground_node"));
+    controller->_fxNode = Engine::Ref<Engine::Node>(Child(window, "fx"));
+    if (!controller->_levelNode || !controller->_ballNode)
+        Engine::Log::Error("GameController: the window \"" + window->Name() + "\" has no level_node or ball_node");
+    // Saves copy the level, the score and the balls in play from here.
+    UserMan::Instance().SetPlayStateSource([ref = Engine::Ref<GameController>(controller)]() {
+        std::optional<UserMan::PlayState> state;
+        if (GameController* c = ref.Get()) state = UserMan::PlayState{c->_curLevelId, c->_score, c->OutputBallInfo()};
+        return state;
+    });
+    return controller;
+}
+
+void GameController::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void GameController::Update() {
+    UpdateAllBalls();
+    OnInputCheck();
+}
+
+// ---------------------------------------------------------------- configuration and sprites
+
+const BallConfig* GameController::GetBallConfig(int id) const {
+    return _gameConfig ? _gameConfig->balls.Get(id) : nullptr;
+}
+
+const BallConfig* GameController::GetBallConfigByValue(int value) const {
+    return _gameConfig ? _gameConfig->balls.GetByValue(value) : nullptr;
+}
+
+std::shared_ptr<const Engine::Sprite> GameController::GetSprite(const std::string& name) const {
+    return _atlas ? _atlas->GetSprite(name) : nullptr;
+}
+
+std::shared_ptr<const Engine::Sprite> GameController::GetBallSprite(int value) const {
+    return GetSprite("ball_n" + std::to_string(value) + "a");
+}
+
+std::shared_ptr<const Engine::Sprite> GameController::GetNumberSprite(int value) const {
+    return GetSprite("txt_" + std::to_string(value));
+}
+
+// ---------------------------------------------------------------- physics parameters
+
+namespace {
+enum Param { kGroundFriction, kGroundBounce, kBallFriction, kBallBounce, kGravity };
+}
+
+void GameController::LoadPhysicParams() {
+    auto& s = Engine::Settings::Instance();
+    _groundFriction = s.GetFloat(K_GROUND_FRICTION, kDefaultGroundFriction);
+    _groundBounce = s.GetFloat(K_GROUND_BOUNCE, kDefaultGroundBounce);
+    _ballFriction = s.GetFloat(K_BALL_FRICTION, kDefaultBallFriction);
+    _ballBounce = s.GetFloat(K_BALL_BOUNCE, kDefaultBallBounce);
+    _gravityScale = s.GetFloat(K_GRAVITY_SCALE, kDefaultGravityScale);
+}
+
+void GameController::SavePhysicParams() {
+    auto& s = Engine::Settings::Instance();
+    s.SetFloat(K_GROUND_FRICTION, _groundFriction);
+    s.SetFloat(K_GROUND_BOUNCE, _groundBounce);
+    s.SetFloat(K_BALL_FRICTION, _ballFriction);
+    s.SetFloat(K_BALL_BOUNCE, _ballBounce);
+    s.SetFloat(K_GRAVITY_SCALE, _gravityScale);
+    s.Save();
+}
+
+void GameController::ApplyPhysicParam(int which, bool save) {
+    GameController* c = Instance();
+    if (!c) return;
+    bool applied = false;
+    switch (which) {
+        case kGroundFriction:
+            if ((applied = c->_groundMaterial != nullptr)) c->_groundMaterial->SetFriction(_groundFriction);
+            break;
+        case kGroundBounce:
+            if ((applied = c->_groundMaterial != nullptr)) c->_groundMaterial->SetBounciness(_groundBounce);
+            break;
+        case kBallFriction:
+            if ((applied = c->_ballMaterial != nullptr)) c->_ballMaterial->SetFriction(_ballFriction);
+            break;
+        case kBallBounce:
+            if ((applied = c->_ballMaterial != nullptr)) c->_ballMaterial->SetBounciness(_ballBounce);
+            break;
+        case kGravity:
+            // Stored only: every ball sets its own gravity scale when it is initialised, so the
+            // template's value never reaches the board.
+            applied = true;
+            break;
+    }
+    if (applied && save) SavePhysicParams();
+}
+
+void GameController::SetGroundFriction(float v) { _groundFriction = v; ApplyPhysicParam(kGroundFriction, true); }
+void GameController::SetGroundBounce(float v) { _groundBounce = v; ApplyPhysicParam(kGroundBounce, true); }
+void GameController::SetBallFriction(float v) { _ballFriction = v; ApplyPhysicParam(kBallFriction, true); }
+void GameController::SetBallBounce(float v) { _ballBounce = v; ApplyPhysicParam(kBallBounce, true); }
+void GameController::SetGravityScale(float v) { _gravityScale = v; ApplyPhysicParam(kGravity, true); }
+
+void GameController::InitPhysicParams() {
+    // Every copy of the ball template shares the material its template made, so any ball's body
+    // leads to it.
+    if (!_ballMaterial) {
+        for (const auto& list : {&_balls, &_poolBalls})
+            for (const auto& ref : *list)
+                if (GameBallBase* ball = ref.Get(); ball && ball->Body() && !_ballMaterial)
+                    _ballMaterial = ball->Body()->SharedMaterial();
+    }
+    if (GameLevelBase* level = _curGameLevel.Get())
+        if (Engine::Node* ground = level->GroundNode()) {
+            if (auto* body = ground->GetComponent<Engine::Rigidbody2D>(); body && body->SharedMaterial())
+                _groundMaterial = body->SharedMaterial();
+            else if (auto* collider = ground->GetComponent<Engine::Collider2D>())
+                _groundMaterial = collider->SharedMaterial();
+        }
+    LoadPhysicParams();
+    SetPhysicParams(false);
+}
+
+void GameController::SetPhysicParams(bool save) {
+    for (int p = kGroundFriction; p <= kGravity; ++p) ApplyPhysicParam(p, false);
+    if (save) SavePhysicParams();
+}
+
+void GameController::ResetPhysicParams() {
+    _groundFriction = kDefaultGroundFriction;
+    _groundBounce = kDefaultGroundBounce;
+    _ballFriction = kDefaultBallFriction;
+    _ballBounce = kDefaultBallBounce;
+    _gravityScale = kDefaultGravityScale;
+    SetPhysicParams(true);
+}
+
+// ---------------------------------------------------------------- level scene
+
+void GameController::LoadGameLevel() {
+    _curLevelId = _levelConfig ? _levelConfig->id : 0;
+    if (GameLevelBase* level = _curGameLevel.Get()) {
+        level->HideWarning();
+        return;
+    }
+    auto* level = GKIT::ResMan::CreateUI<GameLevelBase>(Format(G::Address::GameLevelFormat, kLevelSceneNumber),
+                                                         _levelNode.Get());
+    if (!level) {
+        Engine::Log::Error("GameController: no level scene " + Format(G::Address::GameLevelFormat, kLevelSceneNumber));
+        return;
+    }
+    level->InitWithData(kLevelSceneNumber);
+    _curGameLevel = Engine::Ref<GameLevelBase>(level);
+    // The floor sits at the bottom of the fitted screen.
+    if (Engine::Node* ground = _groundNode.Get()) {
+        const float fitHeight = UIMan::HasInstance() ? UIMan::Instance().FitScreenSize().y
+                                                     : Engine::CanvasScaler::kReferenceResolution.y;
+        const Vec3 g = ground->LocalPosition();
+        if (Engine::Node* floor = level->GroundNode()) floor->SetLocalPosition({g.x, g.y - fitHeight / 2, 0});
+    }
+    if (Engine::Node* n = level->WarningNode()) _warningPos = n->AnchoredPosition();
+    if (Engine::Node* n = level->DeadNode()) _deadPos = n->AnchoredPosition();
+    level->HideWarning();
+    if (links.playMusic) links.playMusic(SFXPath::GetPath("bgm_1"));
+    if (links.updateLocalLuckyDraw) links.updateLocalLuckyDraw(true);
+}
+
+// ---------------------------------------------------------------- ids and spawning
+
+int GameController::GenUid() {
+    if (_bid == std::numeric_limits<int>::max()) _bid = 1;
+    else ++_bid;
+    return _bid;
+}
+
+GameBallBase* GameController::CreateNewBall(int id) {
+    const BallConfig* row = GetBallConfig(id);
+    if (!row || !_ballPrefab || !_ballNode) return nullptr;
+    Engine::Node* copy = GKIT::GRes::System().Instantiate(*_ballPrefab, _ballNode.Get());
+    if (!copy) return nullptr;
+    auto* ball = GKIT::UI::UIElementBase::Create<GameBallBase>(copy);
+    if (!ball) return nullptr;
+    ball->Controller = Engine::Ref<GameController>(this);
+    ball->SetLocalPosition(_startPos.XY());
+    ball->SetPhysicsEnabled(false);
+    ball->InitWithData(*row, GenUid(), false);
+    if (!_ballMaterial && ball->Body()) {
+        // The first ball brings the template's shared material: tune it now.
+        _ballMaterial = ball->Body()->SharedMaterial();
+        ApplyPhysicParam(kBallFriction, false);
+        ApplyPhysicParam(kBallBounce, false);
+    }
+    return ball;
+}
+
+GameBallBase* GameController::GetBallFromPool(int id) {
+    const BallConfig* row = GetBallConfig(id);
+    while (!_poolBalls.empty() && !_poolBalls.back()) _poolBalls.pop_back();
+    if (_poolBalls.empty() || !row) return nullptr;
+    GameBallBase* ball = _poolBalls.back().Get();
+    _poolBalls.pop_back();
+    ball->SetActive(true);
+    ball->SetScale(1);
+    ball->InitWithData(*row, GenUid(), false);
+    return ball;
+}
+
+GameBallBase* GameController::FetchBall(int id) {
+    GameBallBase* ball = GetBallFromPool(id);
+    if (!ball) ball = CreateNewBall(id);
+    if (ball) _balls.emplace_back(ball);
+    return ball;
+}
+
+GameBallBase* GameController::GetNextBall(int id) {
+    if (id == 0) {
+        if (!_levelConfig || _levelConfig->dropValues.empty()) return nullptr;
+        const auto& drops = _levelConfig->dropValues;
+        const int index = _balls.empty() ? 0 : Engine::Random::Global().Range(0, static_cast<int>(drops.size()));
+        const BallConfig* row = GetBallConfigByValue(drops[static_cast<size_t>(index)]);
+        id = row ? row->id : 1;
+    }
+    return FetchBall(id);
+}
+
+void GameController::NewBallEnter() {
+    GameBallBase* ball = GetNextBall(0);
+    if (!ball) return;
+    const Vec2 enter = _curGameLevel ? _curGameLevel->EnterPos() : Vec2{};
+    Engine::Ref<GameBallBase> ref(ball);
+    ball->Enter(enter, [this, ref] {
+        GameBallBase* b = ref.Get();
+        if (!b) return;
+        _curBall = ref;
+        if (_state == GameState::Win || _state == GameState::Lose) {
+            SaveBallToPool(b);
+            _curBall.Reset();
+        }
+    });
+}
+
+void GameController::SaveBallToPool(GameBallBase* ball) {
+    if (!ball) return;
+    ball->Restored();
+    for (auto it = _balls.begin(); it != _balls.end(); ++it)
+        if (it->Get() == ball) {
+            _balls.erase(it);
+            break;
+        }
+    _poolBalls.emplace_back(ball);
+    ball->SetLocalPosition(_startPos.XY());
+}
+
+void GameController::CollectBall(GameBallBase* ball) {
+    if (ball) _disposedBalls.emplace_back(ball);
+}
+
+int GameController::BallNameToUID(const std::string& name) {
+    if (name.empty()) return -1;
+    std::string rest = name;
+    for (auto at = rest.find("ball_"); at != std::string::npos; at = rest.find("ball_")) rest.erase(at, 5);
+    int uid = 0;
+    const char* end = rest.data() + rest.size();
+    const auto [ptr, ec] = std::from_chars(rest.data(), end, uid);
+    if (ec != std::errc() || ptr != end || rest.empty()) return -1;
+    return uid;
+}
+
+GameBallBase* GameController::FindBall(const std::string& name) const {
+    const int uid = BallNameToUID(name);
+    for (const auto& ref : _balls)
+        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) return ball;
+    return nullptr;
+}
+
+std::vector<GameBallBase*> GameController::Balls() const {
+    std::vector<GameBallBase*> out;
+    out.reserve(_balls.size());
+    for (const auto& ref : _balls)
+        if (GameBallBase* b = ref.Get()) out.push_back(b);
+    return out;
+}
+
+GameBallBase* GameController::CurBall() const { return _curBall.Get(); }
+
+// ---------------------------------------------------------------- input, aiming, dropping
+
+void GameController::OnInputCheck() {
+    if (_state != GameState::Playing || Engine::Input::IsPointerOverUI() || Engine::Input::TouchCount() == 0) return;
+    const Engine::Touch touch = Engine::Input::GetTouch(0);
+    if (Engine::Input::IsPointerOverUI(touch.fingerId)) return;
+    Engine::Node* ballNode = _ballNode.Get();
+    if (!ballNode) return;
+    Engine::CanvasScaler* camera = UIMan::HasInstance() ? UIMan::Instance().UICamera() : nullptr;
+    if (!camera) camera = ballNode->GetComponentInParent<Engine::CanvasScaler>();
+    if (!camera) return;
+    _touchPos = ballNode->InverseTransformPoint(camera->ScreenToWorld(touch.position));
+    switch (touch.phase) {
+        case Engine::TouchPhase::Began:
+        case Engine::TouchPhase::Moved: OnDrag(_touchPos); break;
+        case Engine::TouchPhase::Ended:
+        case Engine::TouchPhase::Canceled: OnRelease(_touchPos); break;
+        case Engine::TouchPhase::Stationary: break;
+    }
+}
+
+void GameController::OnDrag(Vec2 pos) {
+    GameBallBase* ball = _curBall.Get();
+    if (!ball) return;
+    _isMouseDown = true;
+    if (_skillType != SkillType::None) return;
+    // No clamping: the walls stop a ball released outside the box once it falls.
+    ball->SetLocalPosition({pos.x, ball->LocalPosition().y});
+    if (GamePointNodeBase* pointer = _pointNode.Get()) {
+        pointer->MovePoint(pos.x);
+        pointer->RefreshSight();
+    }
+}
+
+void GameController::OnRelease(Vec2 /*pos*/) {
+    if (!_isMouseDown) return;
+    _isMouseDown = false;
+    // The hammer takes the release once the skills are on the board; until then no skill is
+    // ever active here.
+    if (_skillType == SkillType::Hammer) return;
+    if (GameBallBase* ball = _curBall.Get()) {
+        PlaySound(SFXPath::Fire, 0, 1);
+        ball->SetPhysicsEnabled(true);
+        ball->SetDropProtected(true);
+        _curBall.Reset();
+        if (_state == GameState::Playing) NewBallEnter();
+    }
+    if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
+}
+
+void GameController::ResetSights() {
+    if (_pointNode) return;
+    Engine::Node* node = _pointerNode.Get();
+    if (!node) return;
+    auto* pointer = GKIT::UI::UIElementBase::Create<GamePointNodeBase>(node);
+    if (!pointer) return;
+    _pointNode = Engine::Ref<GamePointNodeBase>(pointer);
+    pointer->SetAnchorDrop(_curGameLevel ? _curGameLevel->EnterPos().y : 0.0f);
+}
+
+// ---------------------------------------------------------------- per-frame pass
+
+void GameController::UpdateAllBalls() {
+    if (_state == GameState::Lose) return;
+    _warningCount = 0;
+    // Indexes, not iterators: a ball's step may lose the level, which may touch the list.
+    for (size_t i = 0; i < _balls.size(); ++i) {
+        GameBallBase* ball = _balls[i].Get();
+        if (!ball || ball->WillDisposed() || !ball->PhysicsEnabled()) continue;
+        ball->Tick();
+        if (_state != GameState::Playing || ball->DropProtected()) continue;
+        const float top = ball->Top();
+        if (top > _warningPos.y) {
+            ++_warningCount;
+            if (top > _deadPos.y) OnGameLose();
+        }
+    }
+    if (GameLevelBase* level = _curGameLevel.Get()) {
+        if (_warningCount > 0) level->ShowWarning();
+        else level->HideWarning();
+    }
+    if (!_disposedBalls.empty()) {
+        // Taken first: pooling a ball may hand in more.
+        auto disposed = std::move(_disposedBalls);
+        _disposedBalls.clear();
+        for (const auto& ref : disposed)
+            if (GameBallBase* ball = ref.Get()) SaveBallToPool(ball);
+    }
+}
+
+// ---------------------------------------------------------------- saving the board
+
+std::vector<UserBallInfo> GameController::OutputBallInfo() const {
+    std::vector<UserBallInfo> out;
+    for (const auto& ref : _balls) {
+        GameBallBase* ball = ref.Get();
+        if (!ball || !ball->PhysicsEnabled() || !ball->Config()) continue;
+        UserBallInfo info;
+        info.id = ball->Config()->id;
+        info.SetLocalPosition(ball->LocalPosition());
+        out.push_back(info);
+    }
+    return out;
+}
+
+void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
+    if (continueLevel) return;
+    for (const UserBallInfo& info : list) {
+        GameBallBase* ball = FetchBall(info.id);
+        if (!ball) {
+            Engine::Log::Warning("GameController: a saved ball with the unknown id " + std::to_string(info.id) +
+                                 " was left out");
+            continue;
+        }
+        ball->SetLocalPosition(info.GetLocalPosition());
+        ball->SetPhysicsEnabled(true);
+    }
+}
+
+void GameController::DebugSetCurrentBallValue(int value) {
+    GameBallBase* ball = _curBall.Get();
+    const BallConfig* row = GetBallConfigByValue(value);
+    if (ball && row) ball->Upgrade(*row, GenUid(), Engine::ContactPoint2D{});
+}
+
+}  // namespace Game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "framework/ui/ViewBase.h"
+
+namespace Engine {
+class Node;
+}
+
+namespace Game {
+
+// The level scene: the walled box with its floor, drop anchor and the warning and dead lines.
+// Its coordinates are the ball node's: balls are compared with the lines directly.
+class GameLevelBase : public ViewBase {
+public:
+    void OnCreateOver() override;
+    void InitWithData(int id);
+
+    int ID = 0;
+
+    Engine::Node* GroundNode() const { return _ground.Get(); }
+    Engine::Vec2 GroundPos() const;
+    void SetGroundPos(Engine::Vec2 pos);
+    // Where new balls appear (the drop anchor's local position when bound).
+    Engine::Vec2 EnterPos() const { return _enterPos; }
+    Engine::Node* DeadNode() const { return _dead.Get(); }
+    Engine::Node* WarningNode() const { return _warning.Get(); }
+
+    void ShowWarning();
+    void HideWarning();
+    bool WarningShown() const;
+
+private:
+    Engine::Ref<Engine::Node> _ground, _anchorDrop, _dead, _warning, _warningLine;
+    Engine::Vec2 _enterPos;
+};
+
+}  // namespace Game

@@ -1,0 +1,192 @@
+#include <cmath>
+#include <limits>
+
+#include "BoardFixture.h"
+#include "audio/SFXPath.h"
+#include "gameplay/GamePointNodeBase.h"
+
+using namespace Game;
+
+TEST_F(BoardFixture, FirstBallOfAnEmptyBoardIsTheFirstDropValueAndWaitsAtTheAnchor) {
+    StartBoard();
+    GameBallBase* ball = controller->CurBall();
+    EXPECT_EQ(ball->Value(), GameConfig::Instance()->levels.Get(1)->dropValues[0]);
+    EXPECT_FALSE(ball->PhysicsEnabled());
+    EXPECT_EQ(ball->LocalPosition(), controller->CurGameLevel()->EnterPos());
+    EXPECT_EQ(ball->Name(), "ball_" + std::to_string(ball->UID));
+    EXPECT_EQ(controller->CurGameLevel()->Name(), "level_1");
+    EXPECT_FALSE(controller->PointNode()->RootShown());
+    EXPECT_EQ(controller->PointNode()->Dots().size(), 49u);
+}
+
+TEST_F(BoardFixture, DroppedBallFallsBrisklyAndComesToRestOnTheFloor) {
+    StartBoard();
+    GameBallBase* ball = controller->CurBall();
+    controller->OnDrag({120, 0});
+    EXPECT_EQ(ball->LocalPosition().x, 120);
+    EXPECT_TRUE(controller->PointNode()->RootShown());
+    controller->OnRelease({120, 0});
+    EXPECT_EQ(controller->CurBall(), nullptr);
+    EXPECT_FALSE(controller->PointNode()->RootShown());
+    EXPECT_TRUE(ball->PhysicsEnabled());
+    EXPECT_TRUE(ball->DropProtected());
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.back().key, SFXPath::Fire);
+
+    // From the anchor to the floor in about 0.6 s (eight times gravity); the bounces die down within three.
+    const float rest = FloorTop() + ball->Collider()->Radius();
+    double landed = -1;
+    for (int frame = 1; frame <= 60 && landed < 0; ++frame) {
+        runtime.Frame(1.0 / 60);
+        if (ball->LocalPosition().y < rest + 5) landed = frame / 60.0;
+    }
+    EXPECT_GT(landed, 0);
+    EXPECT_LT(landed, 0.7);
+    runtime.RunFor(3.0);
+    EXPECT_NEAR(ball->LocalPosition().y, rest, 2.0f);
+    EXPECT_NEAR(ball->LocalPosition().x, 120, 40.0f) << "rolls a little, not away";
+    EXPECT_EQ(ball->Body()->Velocity(), Engine::Vec2{}) << "held still after a second on the floor";
+    EXPECT_GT(ball->OnGroundTime(), 0.0f);
+    EXPECT_TRUE(ball->DropProtected()) << "only the floor touched it";
+    // The next ball came in.
+    ASSERT_NE(controller->CurBall(), nullptr);
+    EXPECT_NE(controller->CurBall(), ball);
+}
+
+TEST_F(BoardFixture, TwoEqualBallsMergeIntoTheLowerOneWithTheNextValue) {
+    StartBoard(3);  // target 32: the merge does not end the level
+    GameBallBase* lower = Spawn(4, 0, RestY(4));
+    GameBallBase* upper = Spawn(4, 0, RestY(4) + 2 * 48 + 40);
+    const int scoreBefore = controller->Score();
+    int frames = 0;
+    while (!controller->IsOnMerging() && frames++ < 120) runtime.Frame(1.0 / 60);
+    while (controller->IsOnMerging() && frames++ < 240) runtime.Frame(1.0 / 60);
+    ASSERT_LT(frames, 240);
+    std::vector<GameBallBase*> left = Simulated();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], lower);
+    EXPECT_EQ(lower->Value(), 8);
+    EXPECT_NEAR(lower->Collider()->Radius(), 0.96f * 56, 0.01f);
+    EXPECT_FALSE(upper->GetNode()->ActiveSelf()) << "the upper ball went to the pool";
+    EXPECT_EQ(controller->PoolCount(), 1u);
+    EXPECT_EQ(PitchesOf(SFXPath::Merge), std::vector<float>{1.0f});
+    EXPECT_TRUE(PitchesOf(SFXPath::ComboVoicePath(2)).empty()) << "a single merge plays no combo voice";
+    EXPECT_EQ(controller->MergedValue(), 8);
+    // The chain score lands 0.7 s after the chain ends.
+    runtime.RunFor(0.65);
+    EXPECT_EQ(controller->Score(), scoreBefore);
+    runtime.RunFor(0.1);
+    EXPECT_EQ(controller->Score(), scoreBefore + GameConfig::Instance()->balls.GetByValue(4)->score);
+    EXPECT_EQ(UserMan::Instance().UserData().luckydrawScore, controller->Score());
+    EXPECT_EQ(controller->State(), GameState::Playing);
+}
+
+TEST_F(BoardFixture, AChainOfThreeMergesCountsOneComboWithRisingPitch) {
+    StartBoard(5);
+    const auto* balls = &GameConfig::Instance()->balls;
+    ASSERT_GE(GameConfig::Instance()->levels.Get(5)->targetValue, 32);
+    // A column 8, 4, 2 on the floor and a 2 falling onto it.
+    float y = FloorTop();
+    Spawn(8, 0, y + 56);
+    y += 2 * 56;
+    Spawn(4, 0, y + 48);
+    y += 2 * 48;
+    Spawn(2, 0, y + 40);
+    y += 2 * 40;
+    Spawn(2, 0, y + 200);
+    runtime.RunFor(3.0);
+    std::vector<GameBallBase*> left = Simulated();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->Value(), 16);
+    EXPECT_EQ(PitchesOf(SFXPath::Merge), (std::vector<float>{1.0f, 1.1f, 1.2f}));
+    EXPECT_EQ(PitchesOf(SFXPath::ComboVoicePath(3)).size(), 1u);
+    EXPECT_EQ(comboReports, 3);
+    EXPECT_EQ(controller->Score(), balls->GetByValue(2)->score + balls->GetByValue(4)->score + balls->GetByValue(8)->score);
+}
+
+TEST_F(BoardFixture, BallsOfDifferentValuesDoNotMerge) {
+    StartBoard(3);
+    GameBallBase* lower = Spawn(4, 0, RestY(4));
+    GameBallBase* upper = Spawn(2, 0, RestY(4) + 48 + 40 + 30);
+    upper->SetDropProtected(true);
+    runtime.RunFor(2.0);
+    EXPECT_EQ(Simulated().size(), 2u);
+    EXPECT_EQ(lower->Value(), 4);
+    EXPECT_EQ(upper->Value(), 2);
+    EXPECT_TRUE(PitchesOf(SFXPath::Merge).empty());
+    EXPECT_FALSE(upper->DropProtected()) << "touching another ball ends the protection";
+    EXPECT_FALSE(haptics.empty()) << "a protected ball landing on the pile gives the hit feedback";
+    // They lie on each other, not in each other.
+    const float gap = Engine::Vec2::Distance(lower->LocalPosition(), upper->LocalPosition());
+    EXPECT_GE(gap, lower->Collider()->Radius() + upper->Collider()->Radius() - 2.0f);
+}
+
+TEST_F(BoardFixture, OnlyABallWithoutDropProtectionAboveTheDeadLineLosesTheGame) {
+    StartBoard();
+    const float above = controller->DeadPos().y + 100;
+    GameBallBase* guarded = Spawn(2, -300, above);
+    guarded->SetDropProtected(true);
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(controller->State(), GameState::Playing);
+    EXPECT_GT(controller->WarningCount(), -1);
+    EXPECT_FALSE(controller->CurGameLevel()->WarningShown()) << "a protected ball is not counted";
+
+    GameBallBase* bare = Spawn(4, 300, above);
+    bare->SetDropProtected(false);
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(controller->State(), GameState::Lose);
+}
+
+TEST_F(BoardFixture, ABallBetweenTheLinesShowsTheWarning) {
+    StartBoard();
+    const float between = (controller->WarningPos().y + controller->DeadPos().y) / 2 - 40;
+    GameBallBase* ball = Spawn(2, 0, between);
+    ball->Body()->SetGravityScale(0);
+    ball->SetDropProtected(false);
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(controller->State(), GameState::Playing);
+    EXPECT_EQ(controller->WarningCount(), 1);
+    EXPECT_TRUE(controller->CurGameLevel()->WarningShown());
+}
+
+TEST_F(BoardFixture, ABallReleasedOutsideTheBoxLeavesThroughTheBound) {
+    StartBoard();
+    GameBallBase* ball = controller->CurBall();
+    Drop(-700);
+    runtime.RunFor(1.0);
+    EXPECT_FALSE(ball->PhysicsEnabled());
+    EXPECT_FALSE(ball->GetNode()->ActiveSelf());
+    for (GameBallBase* b : controller->Balls()) EXPECT_NE(b, ball);
+}
+
+TEST_F(BoardFixture, SavedBoardComesBackAndTheWaitingBallIsNotSaved) {
+    StartBoard();
+    Spawn(8, -200, RestY(8));
+    Spawn(2, 200, RestY(2));
+    runtime.RunFor(0.2);
+    const std::vector<UserBallInfo> saved = controller->OutputBallInfo();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].id, controller->GetBallConfigByValue(8)->id);
+    EXPECT_NEAR(saved[0].x, -200, 1.0f);
+
+    controller->InitBallInfo(saved, true);
+    EXPECT_EQ(Simulated().size(), 2u) << "a continuing level keeps its board";
+    controller->InitBallInfo({{controller->GetBallConfigByValue(4)->id, 0, 0}, {99, 0, 0}}, false);
+    EXPECT_EQ(Simulated().size(), 3u) << "the unknown id is left out";
+}
+
+TEST(GameControllerIds, BallNamesParseToIds) {
+    struct Case {
+        const char* name;
+        int uid;
+    };
+    for (const Case& c : {Case{"ball_17", 17}, Case{"ball_0", 0}, Case{"", -1}, Case{"ball_", -1}, Case{"wall_ground", -1},
+                          Case{"ball_12x", -1}, Case{"ball_ball_5", 5}, Case{"42", 42}})
+        EXPECT_EQ(GameController::BallNameToUID(c.name), c.uid) << c.name;
+}
+
+TEST_F(BoardFixture, IdsWrapToOneAfterTheLargestInteger) {
+    controller->SetBid(std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(controller->GenUid(), std::numeric_limits<int>::max());
+    EXPECT_EQ(controller->GenUid(), 1);
+}
