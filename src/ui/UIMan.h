@@ -56,10 +56,12 @@ public:
         return CreateUI<T>(address, GetRootNode(layer));
     }
 
-    // Registered, then opened when asked; sends "OpenWindow". None when the template is missing.
+    // Registered, then opened when asked; sends "OpenWindow" with the view as a WindowBase*.
+    // None when the template is missing.
     template <class T>
     T* OpenWindow(const std::string& address, UILayer layer = UILayer::Content, bool autoOpen = true);
-    // Opened when asked, then registered; sends "OpenPopup". None when the template is missing.
+    // Opened when asked, then registered; sends "OpenPopup" with the view as a WindowBase*.
+    // None when the template is missing.
     template <class T>
     T* OpenPopup(const std::string& address, bool autoOpen = true);
     // The first registered view whose node has that name, or with an empty name the first of
