@@ -390,7 +390,7 @@ std::string TextFormat::Format(std::string_view composite, std::initializer_list
         const std::string_view item = composite.substr(i + 1, close - i - 1);
         const size_t colon = item.find(':');
         const std::string_view head = item.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view itemFormat = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         const size_t comma = head.find(',');
         const std::string_view indexText = head.substr(0, comma);
         int index = -1, alignment = 0;
@@ -413,7 +413,7 @@ std::string TextFormat::Format(std::string_view composite, std::initializer_list
             [&](const auto& v) -> std::string {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::string>) return v;
-                else return Number(v, spec);
+                else return Number(v, itemFormat);
             },
             list[index]);
         const size_t width = static_cast<size_t>(std::abs(alignment));
