@@ -3,6 +3,8 @@
 
 #include "BoardFixture.h"
 #include "audio/SFXPath.h"
+#include "engine/input/CanvasScaler.h"
+#include "engine/input/Input.h"
 #include "gameplay/GamePointNodeBase.h"
 
 using namespace Game;
@@ -189,4 +191,60 @@ TEST_F(BoardFixture, IdsWrapToOneAfterTheLargestInteger) {
     controller->SetBid(std::numeric_limits<int>::max() - 1);
     EXPECT_EQ(controller->GenUid(), std::numeric_limits<int>::max());
     EXPECT_EQ(controller->GenUid(), 1);
+}
+
+TEST_F(BoardFixture, TwoBallsOf2048MergeIntoOneThatWinsAndLeavesTheBoard) {
+    StartBoard(1);
+    const int goalsBefore = UserMan::Instance().UserData().totalGoalNum;
+    Spawn(2048, 0, RestY(2048));
+    Spawn(2048, 0, RestY(2048) + 2 * 200 + 20);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(controller->State(), GameState::Win);
+    EXPECT_TRUE(Simulated().empty()) << "the winning 2048 is taken off the board";
+    EXPECT_EQ(controller->CurBall(), nullptr) << "the waiting ball went back to the pool";
+    EXPECT_EQ(UserMan::Instance().UserData().totalGoalNum, goalsBefore + 1);
+    EXPECT_EQ(controller->MergedValue(), 2048);
+}
+
+TEST_F(BoardFixture, AMergeReachingTheTargetWinsAndKeepsTheBall) {
+    StartBoard(1);  // target 8
+    Spawn(4, 0, RestY(4));
+    Spawn(4, 0, RestY(4) + 2 * 48 + 20);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(controller->State(), GameState::Win);
+    ASSERT_EQ(Simulated().size(), 1u);
+    EXPECT_EQ(Simulated()[0]->Value(), 8);
+}
+
+TEST_F(BoardFixture, TouchesDragTheWaitingBallAndReleaseDropsIt) {
+    StartBoard();
+    GameBallBase* ball = controller->CurBall();
+    Engine::CanvasScaler* camera = UIMan::Instance().UICamera();
+    ASSERT_NE(camera, nullptr);
+    auto screenAt = [&](float x) {
+        return camera->WorldToScreen(controller->BallNode()->TransformPoint({x, 0}));
+    };
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Down, screenAt(-100));
+    runtime.Frame(1.0 / 60);
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Move, screenAt(200));
+    runtime.Frame(1.0 / 60);
+    EXPECT_NEAR(ball->LocalPosition().x, 200, 0.5f);
+    EXPECT_NEAR(controller->TouchPos().x, 200, 0.5f);
+    EXPECT_FALSE(ball->PhysicsEnabled());
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Up, screenAt(200));
+    runtime.Frame(1.0 / 60);
+    EXPECT_TRUE(ball->PhysicsEnabled());
+    EXPECT_TRUE(ball->DropProtected());
+    EXPECT_NE(controller->CurBall(), ball);
+}
+
+TEST_F(BoardFixture, AReleaseWhileTheNextBallEntersDropsNothing) {
+    StartBoard();
+    Drop(0);
+    ASSERT_EQ(controller->CurBall(), nullptr);
+    const size_t simulated = Simulated().size();
+    controller->OnDrag({100, 0});
+    controller->OnRelease({100, 0});
+    EXPECT_EQ(Simulated().size(), simulated);
+    EXPECT_FALSE(controller->PointNode()->RootShown());
 }
