@@ -15,6 +15,12 @@
 
 namespace {
 
+struct Shape {
+    const char* name;
+    int width, height;
+};
+// The phone, the long phone and the pad.
+constexpr Shape kShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}};
 constexpr int kWidth = 1080, kHeight = 2340;
 
 struct Pixel {
@@ -32,22 +38,27 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
         std::string error;
         Engine::Window::Options options;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
+        options.screenWidth = kShapes[1].width;
+        options.screenHeight = kShapes[2].height;
         options.vsync = false;
         window = Engine::Window::Open(options, &error);
         if (!window) GTEST_SKIP() << error;
         renderer = Engine::GLRenderer::Create(&error);
         ASSERT_TRUE(renderer) << error;
         UIFixture::SetUp();
-        ui->UICanvas()->SetScreenSize({kWidth, kHeight});
+        Fit(kWidth, kHeight);
+    }
+    void Fit(int width, int height) {
+        _width = width;
+        _height = height;
+        ui->UICanvas()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
         ui->Fitter().Init(ui->GetNode());
     }
     Engine::ImageData Draw(const std::string& file) {
         Engine::CanvasRenderer canvasRenderer;
         Engine::DrawList list;
         canvasRenderer.Build(runtime.GetScene(), list);
-        renderer->Render(list, kWidth, kHeight, Engine::Color{0.1f, 0.1f, 0.1f, 1});
+        renderer->Render(list, _width, _height, Engine::Color{0.1f, 0.1f, 0.1f, 1});
         Engine::ImageData frame;
         EXPECT_TRUE(renderer->ReadPixels(frame));
         const std::filesystem::path out = std::filesystem::current_path() / "ui-pictures";
@@ -58,26 +69,36 @@ protected:
 
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::GLRenderer> renderer;
+    int _width = kWidth, _height = kHeight;
 };
 
 }  // namespace
 
-TEST_F(UIPicture, LoadingScreenShowsItsProgress) {
+TEST_F(UIPicture, LoadingScreenFitsEveryScreenShape) {
     ui->ShowLoadNode();
     ui->SetLoadingProgress(0.6f, true);
-    runtime.RunFrames(2);
-    const Engine::ImageData frame = Draw("loading.png");
-    ASSERT_EQ(frame.width, kWidth);
-    // The bar sits 420 units above the bottom: gold left of 60 %, the dark frame colour right of it.
-    const int y = kHeight - 420;
-    const Pixel filled = At(frame, 540 - 380 + 100, y), empty = At(frame, 540 + 300, y);
-    EXPECT_GT(filled.r, 200);
-    EXPECT_GT(filled.g, 150);
-    EXPECT_LT(filled.b, 80);
-    EXPECT_LT(empty.r, 120);
-    // The violet background fills the screen.
-    const Pixel bg = At(frame, 20, kHeight - 20);
-    EXPECT_GT(bg.b, bg.g);
+    for (const Shape& shape : kShapes) {
+        Fit(shape.width, shape.height);
+        runtime.RunFrames(2);
+        const Engine::ImageData frame = Draw(std::string("loading_") + shape.name + ".png");
+        ASSERT_EQ(frame.width, shape.width);
+        // Layout units to pixels: phones keep the design width, the pad keeps the design height.
+        const float px = 1.0f / ui->UIScale();
+        EXPECT_EQ(ui->IsPad(), std::string(shape.name) == "pad");
+        // The bar (760 units wide) sits 420 units above the bottom, centred: gold left of 60 %,
+        // the dark frame colour right of it.
+        const int y = shape.height - static_cast<int>(420 * px);
+        const int left = shape.width / 2 - static_cast<int>(380 * px);
+        const Pixel filled = At(frame, left + static_cast<int>(100 * px), y);
+        const Pixel empty = At(frame, left + static_cast<int>(700 * px), y);
+        EXPECT_GT(filled.r, 200) << shape.name;
+        EXPECT_GT(filled.g, 150) << shape.name;
+        EXPECT_LT(filled.b, 80) << shape.name;
+        EXPECT_LT(empty.r, 120) << shape.name;
+        // The violet background reaches every corner.
+        for (const Pixel bg : {At(frame, 2, 2), At(frame, shape.width - 3, shape.height - 3)})
+            EXPECT_GT(bg.b, bg.g) << shape.name;
+    }
 }
 
 TEST_F(UIPicture, ToastIsReadableOverTheBoard) {
@@ -89,6 +110,7 @@ TEST_F(UIPicture, ToastIsReadableOverTheBoard) {
     ASSERT_TRUE(toast);
     runtime.RunFor(1.1);
     const Engine::ImageData frame = Draw("toast.png");
+    ASSERT_EQ(frame.height, kHeight);
     // The toast's dark panel sits 100 units above the centre.
     const Pixel panel = At(frame, 200, kHeight / 2 - 100);
     EXPECT_LT(panel.r, 80);
