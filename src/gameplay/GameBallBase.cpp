@@ -214,6 +214,8 @@ void GameBallBase::OnRestore() {
 }
 
 void GameBallBase::Restored() {
+    // A pooled ball must not wake up later through a call still pending from its last life.
+    StopAllRoutines();
     Engine::Tweens::Kill(GetNode());
     SetPhysicsEnabled(false);
     SetActive(false);
