@@ -1,0 +1,69 @@
+#include "BoardFixture.h"
+#include "engine/anim/TrailRenderer.h"
+#include "engine/ui/Image.h"
+
+using namespace Game;
+
+TEST_F(BoardFixture, ABallIsSkinnedFromItsRow) {
+    StartBoard();
+    GameBallBase* ball = Spawn(64, 0, 0);
+    const BallConfig* row = controller->GetBallConfigByValue(64);
+    EXPECT_EQ(ball->BallImage()->GetNode()->Size(), (Engine::Vec2{2 * row->radius, 2 * row->radius}));
+    EXPECT_EQ(ball->mask->GetNode()->Size(), (Engine::Vec2{1.8f * row->radius, 1.8f * row->radius}));
+    EXPECT_EQ(ball->BallImage()->GetSprite(), controller->GetBallSprite(64));
+    EXPECT_EQ(ball->number->GetSprite(), controller->GetNumberSprite(64));
+    EXPECT_NE(ball->BallImage()->GetSprite(), nullptr);
+    EXPECT_FLOAT_EQ(ball->Collider()->Radius(), 0.96f * row->radius);
+    EXPECT_EQ(ball->Body()->GravityScale(), 8.0f);
+    const Engine::Vec2 screen = UIMan::Instance().ScreenSize();
+    const float divisor = static_cast<float>(static_cast<int>(screen.y / screen.x) + 5);
+    EXPECT_FLOAT_EQ(ball->ballTrail->StartWidth(), row->radius / divisor);
+    EXPECT_EQ(ball->ballTrail->StartColor(), row->color);
+    EXPECT_EQ(ball->Top(), ball->AnchoredPos().y + row->radius);
+}
+
+TEST_F(BoardFixture, UpgradeGrowsTheColliderOverAFifthOfASecondAndAnswersItsSettleTime) {
+    StartBoard();
+    GameBallBase* ball = Spawn(1024, 0, RestY(1024));
+    ball->Body()->SetGravityScale(0);
+    const BallConfig* next = controller->GetBallConfigByValue(2048);
+    const int uid = controller->GenUid();
+    EXPECT_FLOAT_EQ(ball->Upgrade(*next, uid, Engine::ContactPoint2D{}), 0.3f);
+    runtime.RunFor(0.05);
+    EXPECT_EQ(ball->Value(), 1024) << "the new value arrives 0.1 s later";
+    runtime.RunFor(0.1);
+    EXPECT_EQ(ball->Value(), 2048);
+    EXPECT_EQ(ball->Name(), "ball_" + std::to_string(uid));
+    const float growing = ball->Collider()->Radius();
+    EXPECT_GT(growing, 0.96f * 172);
+    EXPECT_LT(growing, 0.96f * 200);
+    runtime.RunFor(0.8);
+    EXPECT_FLOAT_EQ(ball->Collider()->Radius(), 0.96f * 200);
+    EXPECT_EQ(ball->number->GetNode()->LocalPosition().XY(), (Engine::Vec2{0, 0})) << "the digits come back to rest";
+    EXPECT_EQ(ball->BallImage()->GetNode()->LocalScale().x, 1.0f);
+}
+
+TEST_F(BoardFixture, APooledBallIsReusedAndReskinned) {
+    StartBoard();
+    GameBallBase* ball = Spawn(8, 0, RestY(8));
+    controller->SaveBallToPool(ball);
+    EXPECT_FALSE(ball->GetNode()->ActiveSelf());
+    EXPECT_FALSE(ball->PhysicsEnabled());
+    EXPECT_EQ(controller->PoolCount(), 1u);
+    GameBallBase* again = controller->FetchBall(controller->GetBallConfigByValue(32)->id);
+    EXPECT_EQ(again, ball);
+    EXPECT_EQ(again->Value(), 32);
+    EXPECT_TRUE(again->GetNode()->ActiveSelf());
+    EXPECT_EQ(controller->PoolCount(), 0u);
+}
+
+TEST_F(BoardFixture, ABallFallingOutOfTheWorldIsHandedIn) {
+    StartBoard();
+    GameBallBase* ball = Spawn(2, 0, RestY(2));
+    ball->SetLocalPosition({0, -3100});
+    ball->Collider()->SetEnabled(false);
+    runtime.Frame(1.0 / 60);
+    runtime.Frame(1.0 / 60);
+    EXPECT_FALSE(ball->GetNode()->ActiveSelf());
+    for (GameBallBase* b : controller->Balls()) EXPECT_NE(b, ball);
+}
