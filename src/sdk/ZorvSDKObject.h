@@ -15,14 +15,14 @@ public:
     static constexpr const char* CALLBACK_OBJECT_NAME = "ZorvSdkCallback";
     static constexpr const char* K_CALLBACK_METHOD = "callback";
 
+    ZorvSDKObject() { SetFrameCalls(false, false); }
+
     std::function<void(const std::string&)> OnSDKCallback;
 
     // The host's entry point.
     void callback(const std::string& json);
 
     bool ReceiveMessage(std::string_view method, const std::string& text) override;
-
-    ZorvSDKObject() { SetFrameCalls(false, false); }
 };
 
 }  // namespace Game
