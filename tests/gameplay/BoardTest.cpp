@@ -248,3 +248,60 @@ TEST_F(BoardFixture, AReleaseWhileTheNextBallEntersDropsNothing) {
     EXPECT_EQ(Simulated().size(), simulated);
     EXPECT_FALSE(controller->PointNode()->RootShown());
 }
+
+TEST(SFXPathKeys, ComboVoicesClampToTheFiveVoices) {
+    struct Case {
+        int number;
+        const char* key;
+    };
+    for (const Case& c : {Case{1, "sounds/sfx_combo_bingo"}, Case{2, "sounds/sfx_combo_bingo"},
+                          Case{3, "sounds/sfx_combo_bingocool"}, Case{4, "sounds/sfx_combo_bingonice"},
+                          Case{5, "sounds/sfx_combo_bingobang"}, Case{6, "sounds/sfx_combo_supperbingo"},
+                          Case{9, "sounds/sfx_combo_supperbingo"}})
+        EXPECT_EQ(SFXPath::ComboVoicePath(c.number), c.key) << c.number;
+    EXPECT_EQ(SFXPath::Merge, "sounds/sfx_merge");
+}
+
+TEST_F(BoardFixture, AProtectedBallKeepsItsProtectionOnTheFloorAndLosesItToTheNextBall) {
+    StartBoard(3);
+    GameBallBase* first = controller->CurBall();
+    Drop(0);
+    runtime.RunFor(2.0);
+    EXPECT_TRUE(first->DropProtected());
+    // Whatever the next ball is, landing on the first one ends both protections.
+    GameBallBase* second = nullptr;
+    for (int i = 0; i < 60 && !(second = controller->CurBall()); ++i) runtime.Frame(1.0 / 60);
+    ASSERT_NE(second, nullptr);
+    const bool same = second->Value() == first->Value();
+    Drop(0);
+    runtime.RunFor(2.0);
+    if (!same) {
+        EXPECT_FALSE(first->DropProtected());
+        EXPECT_FALSE(second->DropProtected());
+    }
+    EXPECT_FALSE(haptics.empty()) << "the protected ball's first touch gives the hit feedback";
+}
+
+TEST_F(BoardFixture, TheSightLineStopsAtTheFirstBodyBelowThePointer) {
+    StartBoard();
+    // The ray reaches 500 units down from the pointer; a ball held within that reach.
+    GameBallBase* pile = Spawn(256, 0, controller->CurGameLevel()->EnterPos().y - 300);
+    pile->Body()->SetGravityScale(0);
+    runtime.Frame(1.0 / 60);
+    controller->OnDrag({0, 0});
+    const float top = pile->Position().y + pile->Collider()->Radius();
+    int shown = 0, hidden = 0;
+    for (const auto& dot : controller->PointNode()->Dots()) {
+        const bool above = dot.y > top;
+        EXPECT_EQ(dot.node->ActiveSelf(), above) << dot.node->Name();
+        (above ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+
+    // Nothing within reach: the whole line shows.
+    controller->SaveBallToPool(pile);
+    runtime.Frame(1.0 / 60);
+    controller->OnDrag({0, 0});
+    for (const auto& dot : controller->PointNode()->Dots()) EXPECT_TRUE(dot.node->ActiveSelf()) << dot.node->Name();
+}
