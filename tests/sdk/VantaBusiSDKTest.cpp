@@ -19,6 +19,7 @@
 #include "sdk/VantaBusiSDKAndroid.h"
 #include "sdk/VantaBusiSDKStub.h"
 #include "sdk/VantaSDK.h"
+#include "sdk/VantaSDKAndroid.h"
 #include "sdk/ZorvSDKObject.h"
 #include "sdk/records/RotaryTableConfigVO.h"
 #include "sdk/records/SigninData.h"
@@ -66,6 +67,13 @@ TEST_F(VantaBusiSDKTest, AndroidWrapperWithoutTheHostClassAnswersDefaultsAndNeve
     EXPECT_EQ(VantaBusiSDK::GetFloatRewardCD(), 0);
     EXPECT_FALSE(VantaBusiSDK::GetCanLucky());
     VantaBusiSDK::GetRedPacketReward("id", true);  // no call, no crash
+
+    VantaSDKAndroid general;
+    general.Install();
+    EXPECT_FALSE(general.IsSdkInstalled());
+    EXPECT_EQ(general.GetCurrentTime(), 0);
+    EXPECT_EQ(general.GetUserInfo(), "");
+    general.TraceEvent("start", "{}");
 }
 
 class AndroidWrapperTest : public VantaBusiSDKTest {
