@@ -1,10 +1,6 @@
 // Per-frame cost of animation sampling and effect simulation in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/anim/AnimationSet.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -14,27 +10,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
 using namespace Engine;
-
-void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
-}
 
 // A looping clip with the tracks of the popup animation plus a child's rotation, and an event per loop.
 std::shared_ptr<const AnimationSet> LoopingSet() {
@@ -60,9 +40,9 @@ void BM_AnimatorFrame(benchmark::State& state) {
         a->SetTrigger("Pulse");
     }
     runtime.RunFrames(2);
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) runtime.Frame(1.0 / 60);
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -79,9 +59,9 @@ void BM_SkeletonFrame(benchmark::State& state) {
         s->SetAnimation(0, "pulse", true);
     }
     runtime.RunFrames(2);
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) runtime.Frame(1.0 / 60);
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_SkeletonFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -99,9 +79,9 @@ void BM_ParticlesFrame(benchmark::State& state) {
     s.gravityModifier = 1;
     p->Play();
     runtime.RunFor(1.5);
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) runtime.Frame(1.0 / 60);
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
     state.counters["particles"] = static_cast<double>(p->ParticleCount());
 }
 BENCHMARK(BM_ParticlesFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -122,9 +102,9 @@ void BM_TrailsFrame(benchmark::State& state) {
         runtime.Frame(1.0 / 60);
     };
     for (int i = 0; i < 60; ++i) step();
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) step();
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_TrailsFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,6 @@
 // Per-frame cost of the tween and routine passes in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
@@ -12,28 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TweenShortcuts.h"
 
-// The replaced operators pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation of the process is counted, so that the benchmarks can show the per-frame
-// passes allocate nothing in steady state.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
-}
 
 // 10,000 running tweens on 10,000 nodes, advanced by one frame.
 void BM_AdvanceTweens(benchmark::State& state) {
@@ -45,12 +22,12 @@ void BM_AdvanceTweens(benchmark::State& state) {
         Engine::DOLocalMove(n, {100.0f + i, 200, 0}, 1.0f).SetLoops(-1, Engine::LoopType::Yoyo);
     }
     runtime.Frame(1.0 / 60);  // the tweens start
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Tweens().Update(1.0 / 60, 1.0 / 60);
     }
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_AdvanceTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -69,12 +46,12 @@ void BM_ResumeRoutines(benchmark::State& state) {
     Engine::Node* host = Engine::Node::Create("host");
     int resumes = 0;
     for (int i = 0; i < count; ++i) Engine::StartRoutine(host, WaitForever(&resumes));
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Routines().Tick();
     }
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
     benchmark::DoNotOptimize(resumes);
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -87,12 +64,12 @@ void BM_WaitingRoutines(benchmark::State& state) {
     Engine::Node* host = Engine::Node::Create("host");
     auto wait = []() -> Engine::Routine { co_await Engine::WaitForSeconds(1e9); };
     for (int i = 0; i < count; ++i) Engine::StartRoutine(host, wait());
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         Engine::Time::BeginFrame(1.0 / 60);
         runtime.Routines().Tick();
     }
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -112,9 +89,9 @@ void BM_WholeFrame(benchmark::State& state) {
         Engine::StartRoutine(n, WaitForever(&resumes));
     }
     runtime.Frame(1.0 / 60);
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) runtime.Frame(1.0 / 60);
-    ReportAllocations(state, before);
+    Bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,28 +1,15 @@
 // Per-frame cost of laying out the labels of a screen through the text engine.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/text/TextEngine.h"
 
-// The replaced operators pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -70,7 +57,7 @@ void BM_Layout50LabelsWarm(benchmark::State& state) {
     auto labels = ScreenLabels();
     for (const auto& l : labels) engine.Layout(l.text, l.settings);
     size_t quads = 0;
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         for (const auto& l : labels) {
             auto mesh = engine.Layout(l.text, l.settings);
@@ -78,7 +65,7 @@ void BM_Layout50LabelsWarm(benchmark::State& state) {
         }
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["quads/frame"] = static_cast<double>(quads) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(quads);
 }
