@@ -86,6 +86,8 @@ public:
     static constexpr float kHapticQuietSeconds = 0.3f;
     static constexpr float kChainScoreDelay = 0.7f;
     static inline const Engine::Vec3 kStartPos{0.0f, 1300.0f, 0.0f};
+    // Saved balls beyond this distance from the board's centre are damage, not play.
+    static constexpr float kSavedPositionLimit = 10000.0f;
 
     // Stored-settings keys and defaults of the physics parameters.
     static constexpr const char* K_GROUND_FRICTION = "param_ground_friction";

@@ -3,6 +3,7 @@
 // pass and saving the board.
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -463,6 +464,13 @@ std::vector<UserBallInfo> GameController::OutputBallInfo() const {
 void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
     if (continueLevel) return;
     for (const UserBallInfo& info : list) {
+        // A damaged save may hold any number: a ball far outside the world is left out rather
+        // than handed to the physics.
+        if (!std::isfinite(info.x) || !std::isfinite(info.y) || std::abs(info.x) > kSavedPositionLimit ||
+            std::abs(info.y) > kSavedPositionLimit) {
+            Engine::Log::Warning("GameController: a saved ball at an impossible position was left out");
+            continue;
+        }
         GameBallBase* ball = FetchBall(info.id);
         if (!ball) {
             Engine::Log::Warning("GameController: a saved ball with the unknown id " + std::to_string(info.id) +

@@ -175,6 +175,11 @@ TEST_F(BoardFixture, SavedBoardComesBackAndTheWaitingBallIsNotSaved) {
     EXPECT_EQ(Simulated().size(), 2u) << "a continuing level keeps its board";
     controller->InitBallInfo({{controller->GetBallConfigByValue(4)->id, 0, 0}, {99, 0, 0}}, false);
     EXPECT_EQ(Simulated().size(), 3u) << "the unknown id is left out";
+    const int id = controller->GetBallConfigByValue(2)->id;
+    controller->InitBallInfo({{id, std::nanf(""), 0}, {id, 0, std::numeric_limits<float>::infinity()}, {id, 1e30f, 0}}, false);
+    EXPECT_EQ(Simulated().size(), 3u) << "impossible positions are left out";
+    runtime.RunFor(0.5);
+    EXPECT_EQ(Simulated().size(), 3u);
 }
 
 TEST(GameControllerIds, BallNamesParseToIds) {
