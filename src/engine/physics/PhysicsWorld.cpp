@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cmath>
+#include <string>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
@@ -132,6 +135,13 @@ b2Body* PhysicsWorld::CreateBody(BodyLink& link, int b2Type) {
     const Vec2 position = parent.toWorld.Apply(link.node->LocalPosition().XY());
     def.position = ToMetres(position);
     def.angle = (parent.rotation + link.node->LocalRotation()) * kDeg2Rad;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(def.angle) ||
+        std::abs(position.x) > 1e8f || std::abs(position.y) > 1e8f) {
+        Log::Error("Physics: node \"" + link.node->Path() + "\" is at (" + std::to_string(position.x) + ", " +
+                   std::to_string(position.y) + "), out of the physics range; its body starts at the origin");
+        def.position.SetZero();
+        def.angle = 0;
+    }
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     link.body = _b2->CreateBody(&def);
     link.index = static_cast<int>(_links.size());

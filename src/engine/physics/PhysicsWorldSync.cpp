@@ -1,11 +1,32 @@
 // Keeping nodes and bodies in step.
 #include <box2d/b2_body.h>
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
+namespace {
+
+// Beyond this (a thousand kilometres) Box2D's floats lose the board's precision; a non-finite
+// value would corrupt its broad-phase tree. Either is a bug upstream, never a place to go.
+constexpr float kFarthest = 1e8f;
+
+bool Placeable(Vec2 p, float angle) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle) && std::abs(p.x) <= kFarthest &&
+           std::abs(p.y) <= kFarthest;
+}
+
+void ReportUnplaceable(const Node* node, Vec2 p) {
+    Log::Error("Physics: node \"" + node->Path() + "\" is at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+               "), out of the physics range; its body stays where it was");
+}
+
+}  // namespace
 
 // Parents are few (most bodies share one), so their world transforms are worked out once per step
 // and each body compares a version number instead of walking up the tree.
@@ -73,9 +94,13 @@ void PhysicsWorld::PullFromNode(BodyLink& link) {
     const ParentInfo& parent = ParentOf(link.node->Parent(), true);
     const Vec2 position = parent.toWorld.Apply(link.node->LocalPosition().XY());
     const float angle = (parent.rotation + link.node->LocalRotation()) * kDeg2Rad;
+    Record(link, parent);
+    if (!Placeable(position, angle)) {
+        ReportUnplaceable(link.node, position);
+        return;
+    }
     link.body->SetTransform(ToMetres(position), angle);
     if (link.body->GetType() == b2_dynamicBody) link.body->SetAwake(true);
-    Record(link, parent);
 }
 
 void PhysicsWorld::PullNodes() {
@@ -97,6 +122,11 @@ void PhysicsWorld::PullNodes() {
                            n->Pivot() != link->pivot;
         const b2Vec2 position = moved ? ToMetres(parent.toWorld.Apply(n->LocalPosition().XY())) : body->GetPosition();
         const float angle = turned ? (parent.rotation + n->LocalRotation()) * kDeg2Rad : body->GetAngle();
+        if (!Placeable(ToUnits(position), angle)) {
+            ReportUnplaceable(n, ToUnits(position));
+            Record(*link, parent);  // said once; the node is believed again when it moves
+            continue;
+        }
         body->SetTransform(position, angle);
         if (body->GetType() == b2_dynamicBody) {
             body->SetAwake(true);

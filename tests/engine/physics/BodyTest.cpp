@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -204,4 +205,28 @@ TEST(BodyTest, BadValuesAreRefusedWithAClearError) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "radius -5"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "size 0"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "friction -1"));
+}
+
+TEST(BodyTest, ANodeAtAnImpossiblePlaceLeavesItsBodyWhereItWas) {
+    Runtime runtime;
+    LogCapture log;
+    Board board(1000);
+    Node* ball = board.Ball({500, 51}, 50);
+    runtime.RunFor(0.5);
+    const Vec2 resting = Board::Body(ball)->Position();
+    for (Vec2 bad : {Vec2{std::nanf(""), 0}, Vec2{0, std::numeric_limits<float>::infinity()}, Vec2{1e30f, 0}}) {
+        ball->SetLocalPosition({bad});
+        runtime.RunFor(0.2);
+        EXPECT_NEAR(Board::Body(ball)->Position().x, resting.x, 1.0f);
+        EXPECT_NEAR(Board::Body(ball)->Position().y, resting.y, 1.0f);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "out of the physics range"));
+    // The world still works: a ball placed sensibly falls and lands.
+    ball->SetLocalPosition({300, 400});
+    runtime.RunFor(1.5);
+    EXPECT_NEAR(ball->WorldPosition().y, 50.0f, 2.0f);
+    Node* born = Node::Create("born_far");
+    born->SetLocalPosition({std::nanf(""), 0});
+    born->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(Board::Body(born)->Position(), (Vec2{0, 0}));
 }
