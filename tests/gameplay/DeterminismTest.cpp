@@ -84,6 +84,9 @@ TEST(BoardDeterminism, AFixedSeedAndScriptEndInTheSameBoardEveryRun) {
         second = run.Play(2026);
     }
     EXPECT_EQ(first, second);
+    // The same board in debug, release and sanitizer builds. A deliberate change to the board's
+    // physics, layout or rules moves it: check the new board, then write its hash here.
+    EXPECT_EQ(first, 0x688db9ccd774392full);
     EXPECT_GT(merged, 0) << "the script merges balls";
     EXPECT_GT(balls, 3u);
     std::printf("board hash %016llx, %zu balls, highest merge %d\n", static_cast<unsigned long long>(first), balls, merged);
