@@ -310,3 +310,14 @@ TEST_F(BoardFixture, TheSightLineStopsAtTheFirstBodyBelowThePointer) {
     controller->OnDrag({0, 0});
     for (const auto& dot : controller->PointNode()->Dots()) EXPECT_TRUE(dot.node->ActiveSelf()) << dot.node->Name();
 }
+
+TEST_F(BoardFixture, HitFeedbackPulsesAtMostOncePerThreeTenthsOfASecond) {
+    StartBoard(3);
+    // Four protected balls landing on a row of others of different values within a moment.
+    for (int i = 0; i < 4; ++i) Spawn(8, -300 + 200 * i, RestY(8));
+    runtime.RunFor(0.3);
+    haptics.clear();
+    for (int i = 0; i < 4; ++i) Spawn(2, -300 + 200 * i, RestY(8) + 56 + 40 + 10)->SetDropProtected(true);
+    runtime.RunFor(0.25);
+    EXPECT_EQ(haptics.size(), 1u) << "one pulse, then quiet";
+}

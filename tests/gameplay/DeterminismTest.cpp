@@ -37,6 +37,13 @@ public:
                 if (Engine::Vec2::Distance(p, all[j]->LocalPosition()) < r + all[j]->Collider()->Radius() - 3) ++overlaps;
         }
         const uint64_t hash = Hash();
+        // Settled means still: nothing moves over another second.
+        std::vector<Engine::Vec2> before;
+        for (GameBallBase* b : Simulated()) before.push_back(b->LocalPosition());
+        runtime.RunFor(1.0);
+        const auto after = Simulated();
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            if (Engine::Vec2::Distance(before[i], after[i]->LocalPosition()) > 0.5f) ++moving;
         TearDown();
         return hash;
     }
@@ -61,7 +68,7 @@ public:
         return h;
     }
 
-    int merged = 0, escaped = 0, overlaps = 0;
+    int merged = 0, escaped = 0, overlaps = 0, moving = 0;
     size_t balls = 0;
 };
 
@@ -78,6 +85,7 @@ TEST(BoardDeterminism, AFixedSeedAndScriptEndInTheSameBoardEveryRun) {
         balls = run.balls;
         EXPECT_EQ(run.escaped, 0);
         EXPECT_EQ(run.overlaps, 0);
+        EXPECT_EQ(run.moving, 0) << "the settled pile does not jitter";
     }
     {
         ScriptedBoard run;
