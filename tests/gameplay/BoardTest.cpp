@@ -5,6 +5,7 @@
 #include "audio/SFXPath.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "gameplay/GamePointNodeBase.h"
 
 using namespace Game;
@@ -331,4 +332,34 @@ TEST_F(BoardFixture, HitFeedbackPulsesAtMostOncePerThreeTenthsOfASecond) {
     for (int i = 0; i < 4; ++i) Spawn(2, -300 + 200 * i, RestY(8) + 56 + 40 + 10)->SetDropProtected(true);
     runtime.RunFor(0.25);
     EXPECT_EQ(haptics.size(), 1u) << "one pulse, then quiet";
+}
+
+TEST_F(BoardFixture, ATouchOverAUIElementNeverMovesOrDropsTheBall) {
+    StartBoard();
+    GameBallBase* ball = controller->CurBall();
+    Engine::Node* panel = Engine::Node::Create("panel", UIMan::GetRootNode(UILayer::Popup));
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->AddComponent<Engine::Image>()->SetRaycastTarget(true);
+    Engine::CanvasScaler* camera = UIMan::Instance().UICamera();
+    const auto at = [&](float x) { return camera->WorldToScreen(controller->BallNode()->TransformPoint({x, 0})); };
+    const Engine::Vec2 before = ball->LocalPosition();
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Down, at(150));
+    runtime.Frame(1.0 / 60);
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Move, at(250));
+    runtime.Frame(1.0 / 60);
+    Engine::Input::FeedTouch(0, Engine::PointerAction::Up, at(250));
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(ball->LocalPosition(), before);
+    EXPECT_EQ(controller->CurBall(), ball);
+    EXPECT_FALSE(ball->PhysicsEnabled());
+}
+
+TEST_F(BoardFixture, LeavingTheFloorResetsTheGroundTimer) {
+    StartBoard();
+    GameBallBase* ball = Spawn(2, 0, RestY(2));
+    runtime.RunFor(0.5);
+    EXPECT_GT(ball->OnGroundTime(), 0.3f);
+    ball->Body()->SetVelocity({0, 800});
+    runtime.RunFor(0.1);
+    EXPECT_EQ(ball->OnGroundTime(), 0.0f);
 }
