@@ -18,6 +18,9 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
+    // The nodes go first, while this runtime is still current and its hooks, routines and
+    // tweens still exist: their components may remove hooks, stop routines or kill tweens.
+    _scene.DestroyAll();
     if (g_current == this) g_current = _previous;
 }
 

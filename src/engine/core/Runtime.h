@@ -68,12 +68,9 @@ private:
     void RunHooks(FramePhase phase);
     void RunPosted();
 
-    // Declared in this order so that teardown runs backwards: tweens and routines go before
-    // the scene whose nodes they may touch.
-    Scene _scene;
-    RoutineScheduler _routines;
-    TweenManager _tweens;
-
+    // Declared in this order so that teardown runs backwards: tweens and routines go before the
+    // scene whose nodes they may touch, and the hooks outlast the scene, whose components may
+    // remove their hooks while it is torn down.
     std::vector<std::unique_ptr<HookEntry>> _hooks;  // stable while a hook adds hooks
     int _nextHookId = 1;
     int _runningHooks = 0;
@@ -82,6 +79,10 @@ private:
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
     std::vector<std::function<void()>> _running;
+
+    Scene _scene;
+    RoutineScheduler _routines;
+    TweenManager _tweens;
 
     bool _quit = false;
     int _exitCode = 0;

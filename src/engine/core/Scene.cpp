@@ -59,6 +59,11 @@ Scene::Scene()
 }
 
 Scene::~Scene() {
+    DestroyAll();
+    if (g_current == this) g_current = _previous;
+}
+
+void Scene::DestroyAll() {
     // Everything left gets its notifications before it is freed. A handler may create new roots;
     // they are torn down in the next round.
     for (int round = 0; round < 8 && !_roots.empty(); ++round) {
@@ -68,7 +73,9 @@ Scene::~Scene() {
         roots.clear();
     }
     _roots.clear();
-    if (g_current == this) g_current = _previous;
+    _persistent.clear();
+    _destroyNodes.clear();
+    _destroyComponents.clear();
 }
 
 Scene* Scene::Current() {

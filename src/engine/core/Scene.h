@@ -41,6 +41,8 @@ public:
     void RunLateUpdates();
     // Destroys what was marked, notifications first; runs until nothing more is marked.
     void FlushDestroyed();
+    // Destroys every root, persistent or not, notifications first (the scene's end).
+    void DestroyAll();
 
 private:
     friend class Node;

@@ -66,3 +66,17 @@ TEST(Runtime, HooksMayAddAndRemoveHooks) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2) << "a hook added during a pass runs from the next frame";
 }
+
+TEST(Runtime, ComponentsMayRemoveTheirHooksWhileTheRuntimeIsTornDown) {
+    struct Hooked : Component {
+        int id = 0;
+        void Awake() override { id = Runtime::Current()->AddHook(FramePhase::Update, [] {}); }
+        void OnDestroy() override { Runtime::Current()->RemoveHook(id); }
+    };
+    {
+        Runtime rt;
+        Node::Create("hooked")->AddComponent<Hooked>();
+        rt.Frame(1.0 / 60);
+    }  // the scene's teardown calls OnDestroy while the hooks still exist
+    SUCCEED();
+}
