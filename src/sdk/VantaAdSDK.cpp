@@ -3,17 +3,14 @@
 #include "sdk/IAdSDKWrapper.h"
 #include "sdk/JsonParser.h"
 #include "sdk/Log.h"
-#if PLUMORY_HOST_SDK_ANDROID
 #include "sdk/VantaAdSDKAndroid.h"
-#else
 #include "sdk/VantaAdSDKStub.h"
-#endif
+#include "sdk/WrapperChoice.h"
 
 namespace Game {
 namespace {
 
-bool g_overridden = false;
-IAdSDKWrapper* g_override = nullptr;
+using Choice = WrapperChoice<IAdSDKWrapper, VantaAdSDKAndroid, VantaAdSDKStub>;
 
 }  // namespace
 
@@ -28,24 +25,9 @@ const char* AdTypeName(AdType type) {
     return "Default";
 }
 
-IAdSDKWrapper* VantaAdSDK::Wrapper() {
-    if (g_overridden) return g_override;
-#if PLUMORY_HOST_SDK_ANDROID
-    return &VantaAdSDKAndroid::Instance();
-#else
-    return &VantaAdSDKStub::Instance();
-#endif
-}
-
-void VantaAdSDK::SetWrapperForTesting(IAdSDKWrapper* wrapper) {
-    g_overridden = true;
-    g_override = wrapper;
-}
-
-void VantaAdSDK::ClearWrapperForTesting() {
-    g_overridden = false;
-    g_override = nullptr;
-}
+IAdSDKWrapper* VantaAdSDK::Wrapper() { return Choice::Get(); }
+void VantaAdSDK::SetWrapperForTesting(IAdSDKWrapper* wrapper) { Choice::Override(wrapper); }
+void VantaAdSDK::ClearWrapperForTesting() { Choice::Clear(); }
 
 const std::map<AdType, std::string>& VantaAdSDK::ZorvSDKAdKeyDict() {
     static const std::map<AdType, std::string> keys{{AdType::Banner, "banner"},

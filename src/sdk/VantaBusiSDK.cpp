@@ -6,17 +6,14 @@
 
 #include "sdk/IBusiSdkWrapper.h"
 #include "sdk/Log.h"
-#if PLUMORY_HOST_SDK_ANDROID
 #include "sdk/VantaBusiSDKAndroid.h"
-#else
 #include "sdk/VantaBusiSDKStub.h"
-#endif
+#include "sdk/WrapperChoice.h"
 
 namespace Game {
 namespace {
 
-bool g_overridden = false;
-IBusiSdkWrapper* g_override = nullptr;
+using Choice = WrapperChoice<IBusiSdkWrapper, VantaBusiSDKAndroid, VantaBusiSDKStub>;
 
 int Narrow(int64_t v) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
@@ -35,24 +32,9 @@ float ParseMoney(const std::string& text) {
 
 }  // namespace
 
-IBusiSdkWrapper* VantaBusiSDK::Wrapper() {
-    if (g_overridden) return g_override;
-#if PLUMORY_HOST_SDK_ANDROID
-    return &VantaBusiSDKAndroid::Instance();
-#else
-    return &VantaBusiSDKStub::Instance();
-#endif
-}
-
-void VantaBusiSDK::SetWrapperForTesting(IBusiSdkWrapper* wrapper) {
-    g_overridden = true;
-    g_override = wrapper;
-}
-
-void VantaBusiSDK::ClearWrapperForTesting() {
-    g_overridden = false;
-    g_override = nullptr;
-}
+IBusiSdkWrapper* VantaBusiSDK::Wrapper() { return Choice::Get(); }
+void VantaBusiSDK::SetWrapperForTesting(IBusiSdkWrapper* wrapper) { Choice::Override(wrapper); }
+void VantaBusiSDK::ClearWrapperForTesting() { Choice::Clear(); }
 
 void VantaBusiSDK::Init() {
     if (auto* w = Wrapper()) w->Install();

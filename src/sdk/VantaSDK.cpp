@@ -15,17 +15,14 @@
 #include "sdk/VantaAdSDK.h"
 #include "sdk/VantaBusiSDK.h"
 #include "sdk/ZorvSDKObject.h"
-#if PLUMORY_HOST_SDK_ANDROID
 #include "sdk/VantaSDKAndroid.h"
-#else
 #include "sdk/VantaSDKStub.h"
-#endif
+#include "sdk/WrapperChoice.h"
 
 namespace Game {
 namespace {
 
-bool g_overridden = false;
-ISdkWrapper* g_override = nullptr;
+using Choice = WrapperChoice<ISdkWrapper, VantaSDKAndroid, VantaSDKStub>;
 
 Engine::Routine SecondTicks() {
     for (;;) {
@@ -92,24 +89,9 @@ int64_t LocalOffsetMilliseconds() {
 std::optional<std::string> VantaSDK::ZORV_PRIVACT_URL() { return LegalPage(ZORV_PRIVACT_PATH); }
 std::optional<std::string> VantaSDK::ZORV_TERMS_URL() { return LegalPage(ZORV_TERMS_PATH); }
 
-ISdkWrapper* VantaSDK::Wrapper() {
-    if (g_overridden) return g_override;
-#if PLUMORY_HOST_SDK_ANDROID
-    return &VantaSDKAndroid::Instance();
-#else
-    return &VantaSDKStub::Instance();
-#endif
-}
-
-void VantaSDK::SetWrapperForTesting(ISdkWrapper* wrapper) {
-    g_overridden = true;
-    g_override = wrapper;
-}
-
-void VantaSDK::ClearWrapperForTesting() {
-    g_overridden = false;
-    g_override = nullptr;
-}
+ISdkWrapper* VantaSDK::Wrapper() { return Choice::Get(); }
+void VantaSDK::SetWrapperForTesting(ISdkWrapper* wrapper) { Choice::Override(wrapper); }
+void VantaSDK::ClearWrapperForTesting() { Choice::Clear(); }
 
 VantaSDK::VantaSDK() {
     MakeRelay();
