@@ -1,9 +1,9 @@
 #include "audio/SoundMan.h"
 
-#include <algorithm>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -17,9 +17,6 @@
 namespace Game {
 
 namespace {
-
-// The smallest pitch the devices play; a slower effect lasts longer, so its source waits longer.
-constexpr float kMinPitch = 0.01f;
 
 // Removes an effect's source once its sound is over: the delay in scaled time (the same clock the
 // source's delayed start waits on), then the clip's playing time in real time, since a started
@@ -93,7 +90,8 @@ void SoundMan::Play(const std::string& key, float delay, float pitch) {
     if (delay > 0) source->PlayDelayed(delay);
     else source->Play();
 
-    const double playSeconds = Engine::AudioDecoder::Length(clip) / std::max(pitch, kMinPitch);
+    // A slower effect lasts longer, so its source waits longer.
+    const double playSeconds = Engine::AudioDecoder::Length(clip) / Engine::ClampPitch(pitch);
     Engine::StartRoutine(node, RemoveWhenDone(Engine::Ref<Engine::AudioSource>(source), delay, playSeconds));
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "AudioFixture.h"
 #include "engine/core/Scene.h"
 #include "framework/ui/ViewBase.h"
@@ -169,6 +171,7 @@ TEST_F(SoundManTest, AnEffectIsNotCutShortBySlowPitchOrAStoppedClock) {
     Sound().Play(SFXPath::Merge, 0, 0.5f);  // sounds for twice the clip's length
     Engine::Time::SetTimeScale(0);          // a paused game: the sound goes on in real time
     Sound().Play(SFXPath::Fire, 0, 1);
+    Sound().Play(SFXPath::GetPath("sfx_combo_bingo"), 0, std::nanf(""));  // played at normal pitch
     runtime.RunFor(kEffectSeconds + 0.1);
     EXPECT_EQ(EffectSources(), 1u);
     runtime.RunFor(kEffectSeconds);
