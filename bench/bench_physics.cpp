@@ -15,11 +15,8 @@
 // 0.3 s (a pile kept moving by merges).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -37,18 +34,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -207,7 +194,7 @@ void RunBoard(benchmark::State& state) {
     const int liftEvery = sleep ? 360 : kStepsPerDrop;
     int step = 0;
     long awake = 0, samples = 0;
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         if (++step % liftEvery == 0) board.Lift(pick(rng), x(rng));
         board.Step();
@@ -219,7 +206,7 @@ void RunBoard(benchmark::State& state) {
         }
     }
     state.counters["allocs/step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["awake%"] = samples ? 100.0 * static_cast<double>(awake) / (static_cast<double>(samples) * count) : 0;
 }
 
