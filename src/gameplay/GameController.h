@@ -69,10 +69,21 @@ struct GameControllerLinks {
     std::function<int()> onComboBall;
     std::function<void(int value)> reportTask;
     std::function<void(const std::string& amount, int left)> openGuideMoney;
-    // The rest of a won level (success window, next level) and of a lost one (the game-over
-    // sweep), provided by the level flow.
-    std::function<void(const BallConfig& config, Engine::Vec3 pos)> continueWin;
-    std::function<void()> startGameOver;
+    // The level flow's window parts: the target bubble's world position, the target display,
+    // the circle mask of the game-over sequence and the board transition. While the main window
+    // provides none, the bubble and the mask are looked up by name ("target_bubble_node",
+    // "circlemask") and the transition keeps its timing without moving panels.
+    std::function<Engine::Vec3()> targetBubblePos;
+    std::function<void(std::shared_ptr<const Engine::Sprite> ball, std::shared_ptr<const Engine::Sprite> number)>
+        updateTargetInfo;
+    std::function<void(GameBallBase& ball)> playCircleMask;
+    std::function<void(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning)>
+        onUIWinningOut;
+    // The guide popups (withdrawal, hand, ball) and the red-packet manager's target report.
+    std::function<void()> openGuideWithdraw;
+    std::function<void()> openGuideHand;
+    std::function<void(const LevelConfig& level, Engine::Vec3 bubblePos)> openGuideBall;
+    std::function<void(int ballId)> onTargetEvent;
 };
 
 // The game-play controller on the main window: the board (level scene, balls, pool, spawning,
@@ -107,6 +118,9 @@ public:
     // Adds the controller to the main window's node and registers it as the instance. The window
     // holds "level_node", "ball_node", "pointer_node", "ground_node" and "fx".
     static GameController* CreateOn(Engine::Node* window);
+    // Opens the main window on the content layer and adds the controller to it; none when the
+    // window cannot be opened.
+    static GameController* Create();
     static GameController* Instance() { return _instance.Get(); }
 
     GameControllerLinks links;
@@ -205,6 +219,22 @@ public:
     int LuckyDrawTotalScore() const { return _luckyDrawTotalScore; }
     void OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPos);
     void OnGameLose();
+    // Starts the level with that id on the saved board; an unknown id is logged and starts nothing.
+    void StartLevel(int levelId);
+    // `continueLevel`: the board stays as it is instead of being restored from the record.
+    void StartLevel(const LevelConfig* config, bool continueLevel);
+    void ShowTargetAnimation();
+    void UpdateTargetIcon();
+    void DebugSetGameWin();
+    static constexpr float kEnterSeconds = 0.5f;
+    static constexpr float kContinueEnterSeconds = 1.0f;
+    static constexpr float kGameOverMaskSeconds = 1.5f;
+    static constexpr float kSweepBallSeconds = 0.2f;
+    static constexpr float kSweepEndSeconds = 0.05f;
+    static constexpr float kMoveOutSeconds = 0.5f;
+    static constexpr float kLoseIntervalSeconds = 0.4f;
+    static constexpr float kWinIntervalSeconds = 1.0f;
+    static constexpr int kGuideBallTarget = 32;
     // Clears the merge state of the previous level.
     void ResetMergeState();
 
@@ -223,6 +253,14 @@ private:
     void PlaySound(const std::string& key, float delay, float pitch) const;
     void Haptic(int type) const;
     static void ApplyPhysicParam(int which, bool save);
+    void InstallLevelFlow();
+    void ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ballPos);
+    Engine::Routine OnGameOver();
+    void OnGameOverClosed();
+    void OnSweepMoveOut();
+    void OnSweepComplete();
+    Engine::Vec3 TargetBubblePos() const;
+    void PlayCircleMask(GameBallBase& ball);
 
     static inline Engine::Ref<GameController> _instance;
     static inline float _groundFriction = kDefaultGroundFriction;
@@ -268,6 +306,7 @@ private:
     // level flow
     int _score = 0;
     int _luckyDrawTotalScore = 400;
+    int _levelStarts = 0;  // tells a level start's delayed entry into play from a later start's
 };
 
 }  // namespace Game

@@ -83,6 +83,7 @@ GameController* GameController::CreateOn(Engine::Node* window) {
         if (GameController* c = ref.Get()) state = UserMan::PlayState{c->_curLevelId, c->_score, c->OutputBallInfo()};
         return state;
     });
+    controller->InstallLevelFlow();
     return controller;
 }
 

@@ -1,15 +1,149 @@
-// The level-flow half of the game controller, as far as the board needs it now: the game score
-// that fills the lucky-draw bar, and the moment a level is won or lost. Level starts, the target
-// display, the result windows and the game-over sweep join this file with the main window.
+// The level-flow half of the game controller: creation with the main window, level starts, the
+// target display, the game score that fills the lucky-draw bar, winning with the success window,
+// losing with the game-over sweep and the failure window, and the save points between them.
 
+#include <algorithm>
+
+#include "audio/SFXPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TweenShortcuts.h"
+#include "engine/ui/Image.h"
+#include "gameplay/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GamePointNodeBase.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
+#include "ui/CircleMaskController.h"
+#include "ui/UIMan.h"
+#include "ui/WindowBase.h"
+#include "ui/WindowFailure.h"
+#include "ui/WindowSuccess.h"
 
 namespace Game {
+
+namespace {
+
+constexpr const char* kNoLevelLine = "<color=red>找不到LevelConfig!!! </color>";
+
+// The first node below `root` with that name, depth first.
+Engine::Node* FindByName(Engine::Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        Engine::Node* child = root->GetChild(i);
+        if (child->Name() == name) return child;
+        if (Engine::Node* found = FindByName(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GameController* GameController::Create() {
+    auto* window = UIMan::Instance().OpenWindow<WindowBase>(G::Address::WindowGameMain, UILayer::Content);
+    if (!window) {
+        Engine::Log::Error(std::string("GameController: the main window \"") + G::Address::WindowGameMain +
+                           "\" cannot be opened");
+        return nullptr;
+    }
+    return CreateOn(window->GetNode());
+}
+
+void GameController::InstallLevelFlow() {
+    // The result windows take the game's pictures and score from the controller that exists.
+    WindowSuccess::BallSprite = [](int value) {
+        GameController* c = Instance();
+        return c ? c->GetBallSprite(value) : nullptr;
+    };
+    WindowSuccess::NumberSprite = [](int value) {
+        GameController* c = Instance();
+        return c ? c->GetNumberSprite(value) : nullptr;
+    };
+    WindowFailure::GameScore = [] {
+        GameController* c = Instance();
+        return c ? c->Score() : 0;
+    };
+}
+
+// ---------------------------------------------------------------- level start
+
+void GameController::StartLevel(int levelId) {
+    const LevelConfig* config = _gameConfig ? _gameConfig->levels.Get(levelId) : nullptr;
+    if (!config) {
+        Engine::Log::Info(kNoLevelLine);
+        return;
+    }
+    StartLevel(config, false);
+}
+
+void GameController::StartLevel(const LevelConfig* config, bool continueLevel) {
+    if (!config) {
+        Engine::Log::Info(kNoLevelLine);
+        return;
+    }
+    _levelConfig = config;
+    _state = GameState::Enter;
+    const int start = ++_levelStarts;
+    ResetMergeState();
+    UpdateScore();
+    LoadGameLevel();
+    NewBallEnter();
+    ResetSights();
+    ShowTargetAnimation();
+    InitPhysicParams();
+    UserMan& user = UserMan::Instance();
+    SetScore(user.UserData().luckydrawScore);
+    Update2048Num();
+    if (!user.UserData().balls.empty()) InitBallInfo(user.UserData().balls, continueLevel);
+    UIMan& ui = UIMan::Instance();
+    ui.HideLoadNode();
+
+    Engine::Ref<GameController> self(this);
+    ui.Delay(continueLevel ? kContinueEnterSeconds : kEnterSeconds, [self, start] {
+        GameController* c = self.Get();
+        // A later start, a win or a loss in the meantime owns the state now.
+        if (!c || c->_levelStarts != start || c->_state != GameState::Enter) return;
+        c->_state = GameState::Playing;
+        UserMan& u = UserMan::Instance();
+        if (!u.IsGuideHandFinished()) {
+            if (Vendor::Instance().GuideWithdrawEnabled()) {
+                if (c->links.openGuideWithdraw) c->links.openGuideWithdraw();
+            } else if (c->links.openGuideHand) {
+                c->links.openGuideHand();
+            }
+        } else if (u.IsGuideBallFinished()) {
+            if (c->links.onGuideFinished) c->links.onGuideFinished();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- target display
+
+void GameController::ShowTargetAnimation() {
+    if (!_levelConfig || !UserMan::Instance().IsGuideHandFinished()) return;
+    if (_levelConfig->targetValue == kGuideBallTarget && links.openGuideBall) {
+        // The ball guide shows the target itself and refreshes the icon when it ends.
+        links.openGuideBall(*_levelConfig, TargetBubblePos());
+        return;
+    }
+    UpdateTargetIcon();
+}
+
+void GameController::UpdateTargetIcon() {
+    if (!_levelConfig) return;
+    const int value = _levelConfig->targetValue;
+    if (links.updateTargetInfo) links.updateTargetInfo(GetBallSprite(value), GetNumberSprite(value));
+}
+
+Engine::Vec3 GameController::TargetBubblePos() const {
+    if (links.targetBubblePos) return links.targetBubblePos();
+    if (Engine::Node* bubble = FindByName(_window.Get(), "target_bubble_node")) return bubble->WorldPosition();
+    return {};
+}
 
 // ---------------------------------------------------------------- game score
 
@@ -45,7 +179,7 @@ void GameController::SetScore(int value) {
     if (links.updateLocalLuckyDraw) links.updateLocalLuckyDraw(_score != 0);
 }
 
-// ---------------------------------------------------------------- win and loss
+// ---------------------------------------------------------------- winning
 
 void GameController::OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPos) {
     if (_state == GameState::Win || _state == GameState::Lose) return;
@@ -54,17 +188,166 @@ void GameController::OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPo
         _curBall.Reset();
     }
     _state = GameState::Win;
+    // Saved with the level just won: the next start plays on from here.
     UserMan::Instance().Save();
     if (links.hideTargetBall) links.hideTargetBall();
     if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
-    if (links.continueWin) links.continueWin(ballConfig, ballPos);
+    ContinueWin(ballConfig, ballPos);
+    if (links.onTargetEvent) links.onTargetEvent(ballConfig.id);
 }
+
+void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ballPos) {
+    if (_gameConfig) _levelConfig = _gameConfig->levels.GetNext(_curLevelId);
+    Engine::Ref<GameController> self(this);
+    auto next = [self] {
+        if (GameController* c = self.Get()) c->StartLevel(c->_levelConfig, true);
+    };
+    auto* popup = UIMan::Instance().OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
+    if (!popup) {
+        // Without the window the level still moves on; the balls stay where they are.
+        Engine::Log::Error(std::string("GameController: no success window \"") + G::Address::WindowSuccess + "\"");
+        next();
+        return;
+    }
+    popup->PlaySuccess(TargetBubblePos(), ballConfig, ballPos, next);
+}
+
+void GameController::DebugSetGameWin() {
+    const GameBallBase* winner = nullptr;
+    for (auto it = _balls.rbegin(); it != _balls.rend() && !winner; ++it)
+        if (const GameBallBase* ball = it->Get(); ball && ball->Config() && ball->Config()->value > 0) winner = ball;
+    if (!winner) {
+        Engine::Log::Warning("GameController: no ball to win with");
+        return;
+    }
+    // Copied first: the winner may be the waiting ball, which goes back to the pool.
+    const BallConfig config = *winner->Config();
+    const Engine::Vec3 pos = winner->Position();
+    if (GameBallBase* waiting = _curBall.Get()) {
+        SaveBallToPool(waiting);
+        _curBall.Reset();
+    }
+    _state = GameState::Win;
+    UserMan::Instance().Save();
+    if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
+    ContinueWin(config, pos);
+}
+
+// ---------------------------------------------------------------- losing
 
 void GameController::OnGameLose() {
     if (_state == GameState::Lose) return;
     _state = GameState::Lose;
     Engine::Log::Info("----- OnGameLose -----");
-    if (links.startGameOver) links.startGameOver();
+    Engine::StartRoutine(GetNode(), OnGameOver());
+}
+
+void GameController::PlayCircleMask(GameBallBase& ball) {
+    if (links.playCircleMask) {
+        links.playCircleMask(ball);
+        return;
+    }
+    Engine::Node* maskNode = FindByName(_window.Get(), "circlemask");
+    auto* panel = maskNode ? maskNode->GetComponent<Engine::Image>() : nullptr;
+    Engine::Image* body = ball.BallImage();
+    if (panel && body) CircleMaskController::Instance().PlayAnimation(panel, body->GetNode(), ball.Radius());
+}
+
+Engine::Routine GameController::OnGameOver() {
+    if (_gameConfig) _levelConfig = _gameConfig->levels.Get(1);
+
+    // The highest ball, leaving out the last one (normally the ball waiting at the drop point).
+    GameBallBase* highest = nullptr;
+    float top = -999;
+    for (size_t i = 0; i + 1 < _balls.size(); ++i)
+        if (GameBallBase* ball = _balls[i].Get(); ball && ball->Top() > top) {
+            top = ball->Top();
+            highest = ball;
+        }
+    if (!highest && !_balls.empty()) highest = _balls.front().Get();
+    if (highest) PlayCircleMask(*highest);
+
+    co_await Engine::WaitForSeconds(kGameOverMaskSeconds);
+
+    std::stable_sort(_balls.begin(), _balls.end(), [](const auto& a, const auto& b) {
+        const GameBallBase* x = a.Get();
+        const GameBallBase* y = b.Get();
+        if (!x || !y) return x != nullptr;
+        return x->LocalPosition().y > y->LocalPosition().y;
+    });
+    // A copy: the list may change while the sweep waits.
+    const auto order = _balls;
+    for (const auto& ref : order) {
+        GameBallBase* ball = ref.Get();
+        if (!ball) continue;
+        if (ball->DropProtected()) {
+            ball->SetActive(false);
+            continue;
+        }
+        ball->SetBallGray();
+        ball->SetPhysicsEnabled(false);
+        ShowTXBubble(ball->LocalPosition());
+        Engine::DOScale(ball->GetNode(), 0.0f, kSweepBallSeconds);
+        co_await Engine::WaitForSeconds(kSweepBallSeconds);
+    }
+    co_await Engine::WaitForSeconds(kSweepEndSeconds);
+
+    PlaySound(SFXPath::EndTurn, 0, 1);
+    auto* popup = UIMan::Instance().OpenPopup<WindowFailure>(G::Address::WindowFailure);
+    if (!popup) {
+        // Without the window there is nothing to press: the board is swept at once.
+        Engine::Log::Error(std::string("GameController: no failure window \"") + G::Address::WindowFailure + "\"");
+        OnGameOverClosed();
+        co_return;
+    }
+    Engine::Ref<GameController> self(this);
+    popup->CallBack = [self] {
+        if (GameController* c = self.Get()) c->OnGameOverClosed();
+    };
+}
+
+void GameController::OnGameOverClosed() {
+    Engine::Ref<GameController> self(this);
+    auto moveOut = [self] {
+        if (GameController* c = self.Get()) c->OnSweepMoveOut();
+    };
+    auto complete = [self] {
+        if (GameController* c = self.Get()) c->OnSweepComplete();
+    };
+    if (links.onUIWinningOut) {
+        links.onUIWinningOut(moveOut, complete, false);
+        return;
+    }
+    // No window to slide: the same moments, without the panels.
+    Engine::Delay(GetNode(), kMoveOutSeconds, [self, moveOut, complete] {
+        moveOut();
+        if (GameController* c = self.Get()) Engine::Delay(c->GetNode(), kLoseIntervalSeconds, complete);
+    });
+}
+
+void GameController::OnSweepMoveOut() {
+    UserData& data = UserMan::Instance().UserData();
+    data.level = 1;
+    data.score = 0;
+    SetScore(0);
+    // The record's level follows the level to be played, so the save at the end keeps level 1.
+    if (_levelConfig) _curLevelId = _levelConfig->id;
+    for (const auto& ref : _balls) {
+        GameBallBase* ball = ref.Get();
+        if (!ball) continue;
+        // Swept balls are no longer in play: the save at the end of the sweep leaves them out.
+        ball->SetPhysicsEnabled(false);
+        const bool handedIn = std::any_of(_disposedBalls.begin(), _disposedBalls.end(),
+                                          [ball](const auto& d) { return d.Get() == ball; });
+        if (!handedIn) CollectBall(ball);
+    }
+    _curBall.Reset();
+    if (links.hideTargetBall) links.hideTargetBall();
+}
+
+void GameController::OnSweepComplete() {
+    UserMan::Instance().Save();
+    StartLevel(_levelConfig, true);
 }
 
 }  // namespace Game
