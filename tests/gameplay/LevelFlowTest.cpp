@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "BoardFixture.h"
+#include "engine/assets/TemplateAsset.h"
 #include "audio/SFXPath.h"
 #include "engine/core/Log.h"
 #include "player/UserDataIO.h"
@@ -166,9 +169,64 @@ TEST_F(LevelFlow, ALossSweepsTheBoardShowsTheFailureWindowAndRestartsAtLevelOne)
     runtime.Frame(1.0 / 60);
     EXPECT_EQ(controller->Balls().size(), 1u) << "only the ball entering level 1 is left";
     EXPECT_EQ(controller->PoolCount(), poolBefore + 3);
-    runtime.RunFor(1.1);
+    runtime.RunFor(0.9);
+    EXPECT_EQ(controller->State(), GameState::Enter) << "a continuing start plays after 1 s";
+    runtime.RunFor(0.2);
     EXPECT_EQ(controller->State(), GameState::Playing);
     EXPECT_NE(controller->CurBall(), nullptr);
+}
+
+TEST_F(LevelFlow, ATargetOfFourIsWonByTheFirstMergeOfTwoTwosWhateverTheBoardHolds) {
+    LevelConfig level;
+    level.id = 1;
+    level.targetValue = 4;
+    level.dropValues = {2};
+    controller->StartLevel(&level, true);
+    runtime.RunFor(1.1);
+    Spawn(16, -300, RestY(16));
+    runtime.RunFor(0.5);
+    EXPECT_EQ(controller->State(), GameState::Playing) << "a ball above the target on the board does not win";
+    Spawn(2, 250, RestY(2));
+    Spawn(2, 250, RestY(2) + 2 * 40 + 20);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(controller->State(), GameState::Win);
+}
+
+TEST_F(LevelFlow, TheScoreStopsAtTheLuckyDrawTotalAndEmptiesOnTheNextChange) {
+    controller->StartLevel(1);
+    ASSERT_EQ(controller->LuckyDrawTotalScore(), 400);
+    struct Case {
+        int set, expected;
+    };
+    for (const Case c : {Case{100, 100}, Case{450, 400}, Case{450, 0}, Case{30, 30}}) {
+        controller->SetScore(c.set);
+        EXPECT_EQ(controller->Score(), c.expected) << "set " << c.set;
+        EXPECT_EQ(UserMan::Instance().UserData().luckydrawScore, c.expected);
+    }
+}
+
+TEST_F(LevelFlow, CreateOpensTheMainWindowAndPutsTheControllerOnIt) {
+    // A stand-in for the main window with the nodes the controller looks for.
+    nlohmann::json children = nlohmann::json::array();
+    for (const char* name : {"level_node", "ball_node", "fx"})
+        children.push_back({{"name", name}, {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}}});
+    for (const char* name : {"ground_node", "pointer_node"}) children.push_back({{"name", name}});
+    std::vector<Engine::AssetError> errors;
+    auto asset = Engine::TemplateAsset::Parse(
+        nlohmann::json{{"format", 1}, {"root", {{"name", "window_game_main"}, {"children", children}}}}, "window_game_main",
+        "game_main", "game_main/window_game_main.template.json", errors);
+    ASSERT_TRUE(asset);
+    auto& objects = GKIT::ResMan::Instance().maps["game_main"]->objects;
+    objects.insert(objects.begin(), asset);
+
+    GameController* created = GameController::Create();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(GameController::Instance(), created);
+    EXPECT_NE(created, controller);
+    EXPECT_EQ(created->GetNode()->Name(), "window_game_main");
+    EXPECT_EQ(created->GetNode()->Parent(), UIMan::GetRootNode(UILayer::Content));
+    created->StartLevel(1);
+    EXPECT_NE(created->CurGameLevel(), nullptr);
 }
 
 TEST_F(LevelFlow, ASecondLossReportIsIgnored) {
