@@ -1,0 +1,69 @@
+// Draws the failure window with the real window and GL renderer, for a person to look at and for
+// a coarse check of its panel and button. Skipped without a display (run under xvfb-run).
+#include "UIFixture.h"
+
+#include <cstdlib>
+
+#include "engine/assets/ImageData.h"
+#include "engine/core/Files.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "ui/WindowFailure.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 2340;
+
+class ResultWindowsPicture : public UIFixture {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string error;
+        Engine::Window::Options options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        options.vsync = false;
+        window = Engine::Window::Open(options, &error);
+        if (!window) GTEST_SKIP() << error;
+        renderer = Engine::GLRenderer::Create(&error);
+        ASSERT_TRUE(renderer) << error;
+        UIFixture::SetUp();
+        ui->UICanvas()->SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        ui->Fitter().Init(ui->GetNode());
+    }
+    void TearDown() override {
+        Game::WindowFailure::GameScore = nullptr;
+        UIFixture::TearDown();
+    }
+    Engine::ImageData Draw(const std::string& file) {
+        Engine::CanvasRenderer canvasRenderer;
+        Engine::DrawList list;
+        canvasRenderer.Build(runtime.GetScene(), list);
+        renderer->Render(list, kWidth, kHeight, Engine::Color{0.1f, 0.1f, 0.1f, 1});
+        Engine::ImageData frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        const std::filesystem::path out = std::filesystem::current_path() / "ui-pictures";
+        Engine::Files::EnsureDirectory(out);
+        Engine::ImageData::SavePng(frame, (out / file).string());
+        return frame;
+    }
+
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::GLRenderer> renderer;
+};
+
+TEST_F(ResultWindowsPicture, FailureWindowShowsItsPanelAndAGreenAgainButton) {
+    Game::WindowFailure::GameScore = [] { return 350; };
+    ASSERT_NE(ui->OpenPopup<Game::WindowFailure>(Game::G::Address::WindowFailure), nullptr);
+    runtime.RunFor(1.0);
+    const Engine::ImageData frame = Draw("window_failure.png");
+    ASSERT_EQ(frame.height, kHeight);
+    // The again button sits 380 units below the centre, left of its text.
+    const float px = 1.0f / ui->UIScale();
+    const size_t i = (static_cast<size_t>(kHeight / 2 + 380 * px) * frame.width + kWidth / 2 - 220 * px) * 4;
+    EXPECT_GT(frame.rgba[i + 1], frame.rgba[i]) << "green";
+    EXPECT_GT(frame.rgba[i + 1], frame.rgba[i + 2]);
+}
+
+}  // namespace
