@@ -10,6 +10,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "ui/WindowFailure.h"
+#include "ui/WindowSuccess.h"
 
 namespace {
 
@@ -64,6 +65,27 @@ TEST_F(ResultWindowsPicture, FailureWindowShowsItsPanelAndAGreenAgainButton) {
     const size_t i = (static_cast<size_t>(kHeight / 2 + 380 * px) * frame.width + kWidth / 2 - 220 * px) * 4;
     EXPECT_GT(frame.rgba[i + 1], frame.rgba[i]) << "green";
     EXPECT_GT(frame.rgba[i + 1], frame.rgba[i + 2]);
+}
+
+TEST_F(ResultWindowsPicture, SuccessEffectLightsTheCentreAroundTheBall) {
+    auto* w = ui->OpenPopup<Game::WindowSuccess>(Game::G::Address::WindowSuccess);
+    ASSERT_NE(w, nullptr);
+    Game::BallConfig ball;
+    ball.value = 8;
+    ball.radius = 60;
+    w->PlaySuccess(ui->GetNode()->WorldPosition() + Engine::Vec3{0, 800, 0}, ball,
+                   ui->GetNode()->WorldPosition() + Engine::Vec3{-200, -500, 0}, {});
+    runtime.RunFor(1.2);
+    const Engine::ImageData frame = Draw("window_success.png");
+    ASSERT_EQ(frame.height, kHeight);
+    // Warm light from the effect somewhere between the ball and the title.
+    int warm = 0;
+    for (int y = kHeight / 2 - 400; y < kHeight / 2 + 400; y += 4)
+        for (int x = 140; x < kWidth - 140; x += 4) {
+            const size_t i = (static_cast<size_t>(y) * frame.width + x) * 4;
+            if (frame.rgba[i] > 180 && frame.rgba[i + 1] > 140 && frame.rgba[i + 2] < 140) ++warm;
+        }
+    EXPECT_GT(warm, 200);
 }
 
 }  // namespace
