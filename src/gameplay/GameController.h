@@ -87,8 +87,8 @@ struct GameControllerLinks {
 };
 
 // The game-play controller on the main window: the board (level scene, balls, pool, spawning,
-// aiming, dropping, the per-frame pass, saving the board) and the merges with their combos.
-// One exists per process.
+// aiming, dropping, the per-frame pass, saving the board), the merges with their combos, and the
+// level flow (level starts, the score, winning and losing). One exists per process.
 class GameController final : public Engine::Component {
 public:
     static constexpr int kBallCapacity = 50;

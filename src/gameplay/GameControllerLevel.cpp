@@ -200,7 +200,8 @@ void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ball
     if (_gameConfig) _levelConfig = _gameConfig->levels.GetNext(_curLevelId);
     Engine::Ref<GameController> self(this);
     auto next = [self] {
-        if (GameController* c = self.Get()) c->StartLevel(c->_levelConfig, true);
+        // A loss reported while the window played (the debug option) owns the board now.
+        if (GameController* c = self.Get(); c && c->_state == GameState::Win) c->StartLevel(c->_levelConfig, true);
     };
     auto* popup = UIMan::Instance().OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
     if (!popup) {

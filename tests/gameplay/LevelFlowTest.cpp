@@ -229,6 +229,18 @@ TEST_F(LevelFlow, CreateOpensTheMainWindowAndPutsTheControllerOnIt) {
     EXPECT_NE(created->CurGameLevel(), nullptr);
 }
 
+TEST_F(LevelFlow, ALossDuringTheSuccessWindowKeepsTheNextLevelFromStarting) {
+    controller->StartLevel(1);
+    runtime.RunFor(0.6);
+    controller->DebugSetGameWin();
+    ASSERT_EQ(controller->State(), GameState::Win);
+    runtime.RunFor(0.5);
+    controller->OnGameLose();
+    runtime.RunFor(5.0);
+    EXPECT_EQ(controller->State(), GameState::Lose) << "the failure window waits for an answer";
+    EXPECT_NE(UIMan::Instance().FindPopup<WindowFailure>(), nullptr);
+}
+
 TEST_F(LevelFlow, ASecondLossReportIsIgnored) {
     controller->StartLevel(1);
     runtime.RunFor(0.6);
