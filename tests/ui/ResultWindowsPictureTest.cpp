@@ -1,14 +1,6 @@
 // Draws the failure window with the real window and GL renderer, for a person to look at and for
 // a coarse check of its panel and button. Skipped without a display (run under xvfb-run).
-#include "UIFixture.h"
-
-#include <cstdlib>
-
-#include "engine/assets/ImageData.h"
-#include "engine/core/Files.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/ui/CanvasRenderer.h"
+#include "PictureFixture.h"
 #include "ui/WindowFailure.h"
 #include "ui/WindowSuccess.h"
 
@@ -16,42 +8,12 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 2340;
 
-class ResultWindowsPicture : public UIFixture {
+class ResultWindowsPicture : public PictureFixture {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string error;
-        Engine::Window::Options options;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        options.vsync = false;
-        window = Engine::Window::Open(options, &error);
-        if (!window) GTEST_SKIP() << error;
-        renderer = Engine::GLRenderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
-        UIFixture::SetUp();
-        ui->UICanvas()->SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
-        ui->Fitter().Init(ui->GetNode());
-    }
     void TearDown() override {
         Game::WindowFailure::GameScore = nullptr;
-        UIFixture::TearDown();
+        PictureFixture::TearDown();
     }
-    Engine::ImageData Draw(const std::string& file) {
-        Engine::CanvasRenderer canvasRenderer;
-        Engine::DrawList list;
-        canvasRenderer.Build(runtime.GetScene(), list);
-        renderer->Render(list, kWidth, kHeight, Engine::Color{0.1f, 0.1f, 0.1f, 1});
-        Engine::ImageData frame;
-        EXPECT_TRUE(renderer->ReadPixels(frame));
-        const std::filesystem::path out = std::filesystem::current_path() / "ui-pictures";
-        Engine::Files::EnsureDirectory(out);
-        Engine::ImageData::SavePng(frame, (out / file).string());
-        return frame;
-    }
-
-    std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::GLRenderer> renderer;
 };
 
 TEST_F(ResultWindowsPicture, FailureWindowShowsItsPanelAndAGreenAgainButton) {

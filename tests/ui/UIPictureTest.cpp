@@ -1,16 +1,8 @@
 // Draws the UI root's loading screen and a toast with the real window and GL renderer, for a
 // person to look at and for a few coarse checks on the picture. Skipped without a display (run it
 // under xvfb-run to see the pictures).
-#include "UIFixture.h"
-
-#include <cstdlib>
-
-#include "engine/assets/ImageData.h"
-#include "engine/core/Files.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GLRenderer.h"
+#include "PictureFixture.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "ui/PopupToast.h"
 
 namespace {
@@ -32,45 +24,7 @@ Pixel At(const Engine::ImageData& image, int x, int yFromTop) {
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
-class UIPicture : public UIFixture {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string error;
-        Engine::Window::Options options;
-        options.screenWidth = kShapes[1].width;
-        options.screenHeight = kShapes[2].height;
-        options.vsync = false;
-        window = Engine::Window::Open(options, &error);
-        if (!window) GTEST_SKIP() << error;
-        renderer = Engine::GLRenderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
-        UIFixture::SetUp();
-        Fit(kWidth, kHeight);
-    }
-    void Fit(int width, int height) {
-        _width = width;
-        _height = height;
-        ui->UICanvas()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-        ui->Fitter().Init(ui->GetNode());
-    }
-    Engine::ImageData Draw(const std::string& file) {
-        Engine::CanvasRenderer canvasRenderer;
-        Engine::DrawList list;
-        canvasRenderer.Build(runtime.GetScene(), list);
-        renderer->Render(list, _width, _height, Engine::Color{0.1f, 0.1f, 0.1f, 1});
-        Engine::ImageData frame;
-        EXPECT_TRUE(renderer->ReadPixels(frame));
-        const std::filesystem::path out = std::filesystem::current_path() / "ui-pictures";
-        Engine::Files::EnsureDirectory(out);
-        Engine::ImageData::SavePng(frame, (out / file).string());
-        return frame;
-    }
-
-    std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::GLRenderer> renderer;
-    int _width = kWidth, _height = kHeight;
-};
+class UIPicture : public PictureFixture {};
 
 }  // namespace
 
