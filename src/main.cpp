@@ -4,6 +4,8 @@
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/ComponentTypes.h"
+#include "app/GameEntry.h"
+#include "engine/platform/AppEvents.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
     Engine::Log::Info(std::string("Plumory ") + Engine::kVersion + (options.headless ? " (headless)" : "") +
                       ", data in " + Engine::DataDirectory::Get().string());
 
+    // The start scene: its entry object runs the start-up sequence.
+    Game::GameEntry::Instance();
     const int code = app.Run();
+    Engine::AppEvents::RaiseQuit();
     // Loads and downloads still running would complete on a frame loop that is about to go.
     Engine::Assets::Instance().Shutdown();
     Engine::Http::Instance().Shutdown();

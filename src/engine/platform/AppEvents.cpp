@@ -61,6 +61,10 @@ void AppEvents::RaiseFocus(bool focused) {
     });
 }
 void AppEvents::RaiseQuit() {
+    // The application quits once, whether the window closed or the last frame ran.
+    static bool raised = false;
+    if (raised) return;
+    raised = true;
     Each([](const Entry& e) {
         if (e.quit) e.quit();
     });

@@ -20,6 +20,7 @@ public:
 
     static void RaisePause(bool paused);
     static void RaiseFocus(bool focused);
+    // Once per process; later calls do nothing.
     static void RaiseQuit();
     static bool Paused();
 };

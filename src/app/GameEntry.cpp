@@ -1,0 +1,106 @@
+#include "app/GameEntry.h"
+
+#include "app/ServiceLinks.h"
+#include "audio/SoundMan.h"
+#include "audio/VibrationMan.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Version.h"
+#include "engine/platform/AppEvents.h"
+#include "framework/res/ResMan.h"
+#include "gameplay/GameConfig.h"
+#include "gameplay/GameController.h"
+#include "player/SessionMan.h"
+#include "player/TimerMan.h"
+#include "player/UserMan.h"
+#include "sdk/VantaSDK.h"
+#include "sdk/Vendor.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+
+bool GameEntry::IsDebug() { return Engine::IsDebugBuild(); }
+
+bool GameEntry::IsFirstOpen() const { return Engine::Settings::Instance().GetInt(K_FIRST_INSTALL_FLAG, 0) == 0; }
+
+void GameEntry::SetIsFirstOpen(bool first) {
+    Engine::Settings::Instance().SetInt(K_FIRST_INSTALL_FLAG, first ? 0 : 1);
+    Engine::Settings::Instance().Save();
+}
+
+void GameEntry::Delay(float time, std::function<void()> callback) {
+    GameEntry* entry = Instance();
+    Engine::Delay(entry ? entry->GetNode() : nullptr, time, std::move(callback));
+}
+
+void GameEntry::Init() {
+    Engine::Log::Info(std::string("GameEntry: Plumory ") + Engine::kVersion + " starting");
+    UIMan::Instance().ShowLoadNode();
+    _pauseId = Engine::AppEvents::OnPause([this](bool paused) { paused ? OnEnterBackground() : OnExitBackground(); });
+    _focusId = Engine::AppEvents::OnFocus([this](bool focused) { focused ? OnExitBackground() : OnEnterBackground(); });
+    _quitId = Engine::AppEvents::OnQuit([this] { OnAppQuit(); });
+}
+
+void GameEntry::StartUp() {
+    GKIT::ResMan::StartPreLoad(
+        [this] {
+            UIMan::Instance().SetLoadingProgress(1, false);
+            Engine::StartRoutine(GetNode(), InitManagers());
+        },
+        [](float p) { UIMan::Instance().SetLoadingProgress(p, false); });
+}
+
+Engine::Routine GameEntry::InitManagers() {
+    // Step A: the managers, in their order. The screen already never sleeps (the window asks).
+    const GameConfig* config = GameConfig::Instance();
+    const bool blank = config && config->IsBlankPacket;
+    ConnectServices();
+    if (!blank) {
+        VantaSDK::Init();
+        Vendor::Instance().Init();
+    }
+    UserMan::Instance().Init();
+    // Tasks and red packets come with their own managers; their Init joins here.
+    SoundMan::Instance().Init();
+    TimerMan::Instance().Init();
+    SessionMan::Instance().Init();
+    _sessionReady = true;
+    co_await Engine::NextFrame();
+
+    // Step B.
+    VibrationMan::Instance().SetVibrationEnabled(true);
+    CheckRemoteData();
+    co_await Engine::WaitForSeconds(0.2);
+
+    // Step C.
+    EnterGameLevel();
+}
+
+void GameEntry::CheckRemoteData() {
+    GameConfig* config = GameConfig::Instance();
+    if (!config) return;
+    const std::vector<int> scores = Vendor::Instance().GetRemoteBallScores();
+    auto& rows = config->balls.datas;
+    if (scores.size() < rows.size()) return;  // missing or short: the configured scores stay
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].score = scores[i];
+}
+
+void GameEntry::EnterGameLevel() {
+    _gameCon = GameController::Create();
+    if (_gameCon) _gameCon->StartLevel(UserMan::Instance().UserData().level);
+}
+
+void GameEntry::Update() {
+    if (_sessionReady) SessionMan::Instance().OnUpdate();
+}
+
+void GameEntry::OnAppQuit() { UserMan::Instance().Save(); }
+
+void GameEntry::OnDestroy() {
+    Engine::AppEvents::Remove(_pauseId);
+    Engine::AppEvents::Remove(_focusId);
+    Engine::AppEvents::Remove(_quitId);
+}
+
+}  // namespace Game
