@@ -5,6 +5,8 @@
 #include "app/ComponentTypes.h"
 #include "app/GameEntry.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -32,6 +34,11 @@ TEST(GameEntry, StartsUpThroughThePreloadIntoTheSavedLevel) {
         ASSERT_NE(entry->Controller(), nullptr);
         runtime.RunFor(1.5);
         EXPECT_NE(entry->Controller()->CurBall(), nullptr) << "a ball waits at the drop point";
+        auto* device = dynamic_cast<Engine::NullAudioDevice*>(&Engine::AudioDevice::Current());
+        ASSERT_NE(device, nullptr);
+        const auto music = device->RecordsOf("bgm_1");
+        ASSERT_EQ(music.size(), 1u) << "the level's music plays once";
+        EXPECT_TRUE(music[0].loop);
         entry->OnAppQuit();
         EXPECT_TRUE(fs::exists(dir / "pebble_saved_user_data.bin"));
     }
