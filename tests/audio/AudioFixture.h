@@ -3,6 +3,7 @@
 // A clean data directory and stored settings, the null audio device and a recording haptics
 // service, and a "sounds" label of short tones, for each test.
 
+#include "TestDataDir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,14 +32,7 @@ protected:
     static constexpr double kMusicSeconds = 2.0;
 
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("plumory-audio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        _previousDir = Engine::DataDirectory::Get();
-        Engine::DataDirectory::Set(_dir);
-        Engine::Settings::OpenInstance(_dir / Engine::Settings::kFileName);
+        _dir = _data.Open("audio");
         device = static_cast<Engine::NullAudioDevice*>(
             &Engine::AudioDevice::Install(std::make_unique<Engine::NullAudioDevice>()));
         haptics = static_cast<Engine::RecordingHaptics*>(
@@ -56,8 +50,7 @@ protected:
         Engine::Time::SetTimeScale(1);
         Engine::Haptics::Install(nullptr);
         Engine::AudioDevice::Install(nullptr);
-        Engine::DataDirectory::Set(_previousDir);
-        std::filesystem::remove_all(_dir);
+        _data.Close();
     }
 
     static void InstallLabel(const std::vector<std::string>& effects, const std::vector<std::string>& tracks) {
@@ -82,5 +75,6 @@ protected:
     Engine::NullAudioDevice* device = nullptr;
     Engine::RecordingHaptics* haptics = nullptr;
     const double frame = 1.0 / 60;
-    std::filesystem::path _dir, _previousDir;
+    Testing::TempDataDir _data;
+    std::filesystem::path _dir;
 };

@@ -3,6 +3,7 @@
 // A headless board: the shipped labels loaded, a main-window stand-in with the nodes the
 // controller looks for, a controller on it playing level 1, and every sound and haptic recorded.
 
+#include "TestDataDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,14 +36,7 @@ protected:
     };
 
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("plumory-board-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        _previousDir = Engine::DataDirectory::Get();
-        Engine::DataDirectory::Set(_dir);
-        Engine::Settings::OpenInstance(_dir / Engine::Settings::kFileName);
+        _dir = _data.Open("board");
         Game::UserMan::Instance().Shutdown();
         Engine::Random::Global().Seed(1234);
         Game::GameConfig::SetInstance(nullptr);
@@ -72,8 +66,7 @@ protected:
         Game::UserMan::Instance().SetPlayStateSource(nullptr);
         Game::UserMan::Instance().Shutdown();
         GKIT::ResMan::Instance().maps.clear();
-        Engine::DataDirectory::Set(_previousDir);
-        std::filesystem::remove_all(_dir);
+        _data.Close();
     }
 
     // The nodes of the main window the board uses, sharing one frame: the level and the balls.
@@ -157,5 +150,6 @@ protected:
     std::vector<Played> sounds;
     std::vector<int> haptics;
     int comboReports = 0;
-    std::filesystem::path _dir, _previousDir;
+    Testing::TempDataDir _data;
+    std::filesystem::path _dir;
 };

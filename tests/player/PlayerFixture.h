@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDataDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,14 +17,7 @@
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("plumory-player-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        _previousDir = Engine::DataDirectory::Get();
-        Engine::DataDirectory::Set(_dir);
-        Engine::Settings::OpenInstance(_dir / Engine::Settings::kFileName);
+        _dir = _data.Open("player");
         Game::UserMan::Instance().Shutdown();
         Game::UserDataIO::SetWriter(nullptr);
     }
@@ -32,8 +26,7 @@ protected:
         Game::UserDataIO::SetWriter(nullptr);
         Engine::Clock::UseSystem();
         Engine::Clock::SetUtcOffsetMinutes(std::nullopt);
-        Engine::DataDirectory::Set(_previousDir);
-        std::filesystem::remove_all(_dir);
+        _data.Close();
     }
     void WriteSave(const std::string& text) {
         ASSERT_TRUE(Engine::Files::WriteAtomic(Game::UserDataIO::UserDataSaveFile(), text));
@@ -46,5 +39,6 @@ protected:
     }
 
     Engine::Runtime _runtime;
-    std::filesystem::path _dir, _previousDir;
+    Testing::TempDataDir _data;
+    std::filesystem::path _dir;
 };
