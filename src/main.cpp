@@ -1,10 +1,17 @@
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <memory>
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/ComponentTypes.h"
+#include "app/GameAutomation.h"
 #include "app/GameEntry.h"
+#include "engine/automation/AutomationDriver.h"
+#include "engine/automation/Screenshot.h"
+#include "engine/automation/ScriptParser.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
@@ -20,6 +27,38 @@
 
 namespace {
 void OnSignal(int) { Engine::App::Interrupt(); }
+
+// A local date-time as UTC milliseconds, with the time zone's offset at that moment.
+int64_t LocalToUtcMilliseconds(const Engine::DateTime& local) {
+    using Engine::Clock;
+    const int64_t asUtc = Clock::ToUtcMilliseconds(local.year, local.month, local.day, local.hour, local.minute, local.second);
+    int64_t guess = asUtc;
+    // Twice, so that a date next to a daylight-saving change takes the offset of its own side.
+    for (int i = 0; i < 2; ++i) {
+        Clock::Simulate(guess);
+        const Engine::DateTime l = Clock::Local(), u = Clock::Utc();
+        const int64_t offset = Clock::ToUtcMilliseconds(l.year, l.month, l.day, l.hour, l.minute, l.second) -
+                               Clock::ToUtcMilliseconds(u.year, u.month, u.day, u.hour, u.minute, u.second);
+        guess = asUtc - offset;
+    }
+    return guess;
+}
+
+// The script's text, from a file or standard input.
+std::optional<std::string> ReadScript(const std::string& source, std::string* error) {
+    if (source == "-") {
+        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            *error = "cannot read standard input";
+            return std::nullopt;
+        }
+        return text;
+    }
+    std::string why;
+    auto text = Engine::Files::ReadAll(source, &why);
+    if (!text) *error = "cannot read '" + source + "'" + (why.empty() ? "" : ": " + why);
+    return text;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +78,25 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkAssets) return Game::RunAssetCheck(*options.checkAssets);
+
+    // The whole script is checked before anything runs: a bad line costs no frame.
+    std::vector<Engine::ScriptCommand> script;
+    if (options.script) {
+        std::string error;
+        const auto text = ReadScript(*options.script, &error);
+        if (!text) {
+            std::fprintf(stderr, "plumory: --script %s\n", error.c_str());
+            return 2;
+        }
+        Engine::ScriptParser::Options parseOptions;
+        parseOptions.states = Game::GameAutomation::StateNames();
+        auto parsed = Engine::ScriptParser::Parse(*text, parseOptions);
+        if (!parsed.Ok()) {
+            std::fprintf(stderr, "plumory: script line %d: %s\n", parsed.errorLine, parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.commands);
+    }
     if (options.assetsDir && !Game::UseAssetRoot(*options.assetsDir)) return 1;
 
     if (options.dataDir) Engine::DataDirectory::Set(*options.dataDir);
@@ -58,7 +116,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.headless) Engine::Clock::Simulate(Engine::Clock::UtcMilliseconds());
+    if (options.now) Engine::Clock::Simulate(LocalToUtcMilliseconds(*options.now));
+    else if (options.headless) Engine::Clock::Simulate(Engine::Clock::UtcMilliseconds());
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -77,9 +136,29 @@ int main(int argc, char** argv) {
     Engine::Log::Info(std::string("Plumory ") + Engine::kVersion + (options.headless ? " (headless)" : "") +
                       ", data in " + Engine::DataDirectory::Get().string());
 
+    std::unique_ptr<Game::GameAutomation> automation;
+    std::unique_ptr<Engine::AutomationDriver> driver;
+    if (options.script) {
+        automation = std::make_unique<Game::GameAutomation>();
+        Engine::AutomationDriver::Options driverOptions;
+        driverOptions.errorPrefix = "plumory: ";
+        driverOptions.waitForLoads = options.headless;
+        if (!options.headless)
+            driverOptions.screenshot = [&app](const std::string& file, std::string* why) {
+                return app.GetRenderer() && Engine::WriteScreenshot(*app.GetRenderer(), file, why);
+            };
+        driver = std::make_unique<Engine::AutomationDriver>(app.GetRuntime(), std::move(script), automation.get(),
+                                                            std::move(driverOptions));
+    }
+
     // The start scene: its entry object runs the start-up sequence.
     Game::GameEntry::Instance();
-    const int code = app.Run();
+    int code = app.Run();
+    // Stopped by a signal or the window before the script was through.
+    if (driver && !driver->Finished()) {
+        std::fprintf(stderr, "plumory: stopped before the script's end\n");
+        if (code == 0) code = 1;
+    }
     Engine::AppEvents::RaiseQuit();
     // Loads and downloads still running would complete on a frame loop that is about to go.
     Engine::Assets::Instance().Shutdown();

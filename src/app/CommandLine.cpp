@@ -15,7 +15,40 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
 }  // namespace
+
+std::optional<Engine::DateTime> CommandLine::ParseLocalDateTime(const std::string& text) {
+    // Exactly YYYY-MM-DDTHH:MM:SS.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const std::string_view t(text);
+    auto field = [&](size_t at, size_t len) -> std::optional<int> {
+        for (size_t i = at; i < at + len; ++i)
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        return ParseNumber<int>(t.substr(at, len));
+    };
+    const auto year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    const auto hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    if (*year < 1970 || *month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 ||
+        *minute > 59 || *second > 59)
+        return std::nullopt;
+    Engine::DateTime dt;
+    dt.year = *year;
+    dt.month = *month;
+    dt.day = *day;
+    dt.hour = *hour;
+    dt.minute = *minute;
+    dt.second = *second;
+    return dt;
+}
 
 std::string CommandLine::Usage() {
     return "Usage: plumory [options]\n"
@@ -32,7 +65,10 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  write a PNG of the frame after --frames N (default 1), then exit\n"
            "  --assets DIR       read the assets from DIR instead of the build's asset root\n"
            "  --check-assets DIR check every asset under DIR, list all faults, exit 1 if any\n"
-           "  --font FILE        draw every label with this font file (TrueType or OpenType)\n";
+           "  --font FILE        draw every label with this font file (TrueType or OpenType)\n"
+           "  --script FILE      run the automation commands in FILE ('-': standard input), then quit\n"
+           "                     (see docs/automation.md)\n"
+           "  --now DATE-TIME    start the simulated wall clock at this local time, e.g. 2026-12-23T10:00:00\n";
 }
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
@@ -130,6 +166,20 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return r;
             }
             (name == "--assets" ? r.options.assetsDir : r.options.checkAssets) = value;
+        } else if (name == "--script") {
+            if (!takeValue(value)) return r;
+            if (value.empty()) {
+                r.error = "--script needs a file ('-' for standard input), got an empty value";
+                return r;
+            }
+            r.options.script = value;
+        } else if (name == "--now") {
+            if (!takeValue(value)) return r;
+            r.options.now = ParseLocalDateTime(value);
+            if (!r.options.now) {
+                r.error = "--now needs a local date-time like 2026-12-23T10:00:00, got '" + value + "'";
+                return r;
+            }
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(name) + "'";
             return r;
@@ -140,6 +190,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (r.options.screenshot && r.options.headless)
         r.error = "--screenshot needs the window (the headless renderer draws nothing); drop --headless";
+    else if (r.options.script && r.options.frames)
+        r.error = "--frames cannot be used with --script: the script decides when the run ends";
+    else if (r.options.script && r.options.screenshot)
+        r.error = "--screenshot cannot be used with --script: use the script's screenshot command";
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+
 namespace Game {
 
 // What the plumory executable was asked to do.
@@ -21,6 +23,11 @@ struct CommandLine {
     std::optional<std::string> fontFile;  // --font FILE: the font for every label
     std::optional<std::string> assetsDir;    // --assets DIR: another asset root
     std::optional<std::string> checkAssets;  // --check-assets DIR: validate and exit
+    std::optional<std::string> script;       // --script FILE: automation commands ("-": stdin)
+    std::optional<Engine::DateTime> now;     // --now: the simulated wall clock starts here (local)
+
+    // "2026-12-23T10:00:00" as a local date-time; none when it is not one (or not a real date).
+    static std::optional<Engine::DateTime> ParseLocalDateTime(const std::string& text);
 
     struct Result;
     // Parses argv (without the program name). Accepts "--flag value" and "--flag=value".

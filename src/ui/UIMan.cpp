@@ -136,6 +136,20 @@ size_t UIMan::PopupCount() const {
     return static_cast<size_t>(std::count_if(_popups.begin(), _popups.end(), [](const auto& r) { return static_cast<bool>(r); }));
 }
 
+std::vector<WindowBase*> UIMan::OpenWindows() const {
+    std::vector<WindowBase*> out;
+    for (const auto& ref : _windows)
+        if (WindowBase* view = ref.Get()) out.push_back(view);
+    return out;
+}
+
+std::vector<WindowBase*> UIMan::OpenPopups() const {
+    std::vector<WindowBase*> out;
+    for (const auto& ref : _popups)
+        if (WindowBase* view = ref.Get()) out.push_back(view);
+    return out;
+}
+
 size_t UIMan::WindowCount() const {
     return static_cast<size_t>(std::count_if(_windows.begin(), _windows.end(), [](const auto& r) { return static_cast<bool>(r); }));
 }
@@ -147,6 +161,7 @@ PopupToast* UIMan::Toast(const std::string& msg, float startY, float delay, std:
     }
     PopupToast* toast = OpenPopup<PopupToast>(G::Address::PopupToast, true);
     if (toast) toast->Show(msg, startY, std::move(callback), delay);
+    if (toast && ToastObserver) ToastObserver(msg);
     return toast;
 }
 

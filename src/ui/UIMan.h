@@ -79,6 +79,9 @@ public:
     bool IsPopupShowing() const;
     size_t PopupCount() const;
     size_t WindowCount() const;
+    // The registered views that are still alive, oldest first.
+    std::vector<WindowBase*> OpenWindows() const;
+    std::vector<WindowBase*> OpenPopups() const;
 
     // ---- popup shortcuts: open the popup class of that part at its address and hand it the
     // data. Each popup's part names its class (and its data types) when it calls.
@@ -97,6 +100,8 @@ public:
 
     // A short message; an empty one calls `callback` at once and shows nothing.
     PopupToast* Toast(const std::string& msg, float startY = 0, float delay = 0, std::function<void()> callback = {});
+    // Told the text of every toast shown (the automation driver reports them).
+    static inline std::function<void(const std::string& msg)> ToastObserver;
 
     // ---- loading screen
     void ShowLoadNode();
