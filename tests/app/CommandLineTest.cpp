@@ -45,3 +45,35 @@ TEST(CommandLine, BadArgumentsNameTheFlag) {
         EXPECT_NE(r.error.find(message), std::string::npos) << "got: " << r.error;
     }
 }
+
+TEST(CommandLine, ScriptAndNow) {
+    auto r = CommandLine::Parse({"--headless", "--script", "-", "--now=2024-02-29T23:59:59"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.script, "-");
+    ASSERT_TRUE(r.options.now);
+    EXPECT_EQ(r.options.now->year, 2024);
+    EXPECT_EQ(r.options.now->month, 2);
+    EXPECT_EQ(r.options.now->day, 29);
+    EXPECT_EQ(r.options.now->hour, 23);
+    EXPECT_EQ(r.options.now->minute, 59);
+    EXPECT_EQ(r.options.now->second, 59);
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--now", "2023-02-29T10:00:00"}, "--now needs a local date-time like 2026-12-23T10:00:00, got '2023-02-29T10:00:00'"},
+        {{"--now", "2026-12-23 10:00:00"}, "--now needs a local date-time"},
+        {{"--now", "2026-13-01T10:00:00"}, "--now needs a local date-time"},
+        {{"--now", "2026-12-23T24:00:00"}, "--now needs a local date-time"},
+        {{"--now", "2026-12-23T10:00"}, "--now needs a local date-time"},
+        {{"--now", "+026-12-23T10:00:00"}, "--now needs a local date-time"},
+        {{"--now"}, "--now needs a value"},
+        {{"--script"}, "--script needs a value"},
+        {{"--script="}, "--script needs a file"},
+        {{"--script", "s.txt", "--frames", "3"}, "--frames cannot be used with --script"},
+        {{"--script", "s.txt", "--screenshot", "a.png"}, "--screenshot cannot be used with --script"},
+    };
+    for (const auto& [args, message] : bad) {
+        auto result = CommandLine::Parse(args);
+        EXPECT_FALSE(result.Ok()) << args[0];
+        EXPECT_NE(result.error.find(message), std::string::npos) << "got: " << result.error;
+    }
+}

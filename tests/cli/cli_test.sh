@@ -41,6 +41,29 @@ expect 2 "--screenshot needs the window"        --headless --screenshot shot.png
 expect 0 'headless'                   --headless --screen 1536x2048 --frames 2 --data-dir "$data"
 expect 2 "--font /nonexistent.ttf: not a font file" --headless --frames 1 --font /nonexistent.ttf --data-dir "$data"
 
+# Automation: the flags' errors, and a script's errors before and while it runs.
+expect 2 "--now needs a local date-time like 2026-12-23T10:00:00, got 'tomorrow'" --headless --now tomorrow
+expect 2 "--now needs a local date-time.*'2026-02-30T10:00:00'" --headless --now 2026-02-30T10:00:00
+expect 2 "--script needs a value"     --headless --script
+expect 2 "--frames cannot be used with --script" --headless --script - --frames 3
+expect 2 "^plumory: --script cannot read '/nonexistent/s.txt'" --headless --script /nonexistent/s.txt --data-dir "$data"
+script="$data/script.txt"
+mkdir -p "$data"
+printf 'wait 0.1\ndump\nwiat 1\n' >"$script"
+expect 2 "^plumory: script line 3: unknown command 'wiat'$" --headless --script "$script" --data-dir "$data"
+printf 'frames 2\ntap UIRoot/no_such_node\n' >"$script"
+expect 2 "^plumory: script line 2: tap no node at 'UIRoot/no_such_node'" --headless --script "$script" --data-dir "$data"
+printf 'screenshot %s/shot.png\n' "$data" >"$script"
+expect 2 "script line 1: screenshot needs the window" --headless --script "$script" --data-dir "$data"
+out=$(printf 'frames 3\ndump\n' | "$bin" --headless --script - --now 2026-12-23T10:00:00 --data-dir "$data" 2>/dev/null)
+rc=$?
+if [ "$rc" -ne 0 ] || ! grep -q '^{"frame":3,"time":0.05,' <<<"$out"; then
+    echo "FAIL: a script on standard input -> exit $rc, output:"; echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+else
+    echo "ok:   plumory --script - (standard input)"
+fi
+
 # Without a display the windowed game says so in one line and fails.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --frames 1 --data-dir "$data" 2>&1)
 rc=$?
