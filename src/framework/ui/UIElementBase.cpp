@@ -14,6 +14,10 @@ UIElementBase::~UIElementBase() {
         b->OnAnimEvent = nullptr;
         b->_forwardTo = nullptr;
     }
+    // A view that dies with its node without being disposed must not stay on the bus: the next
+    // event would call into freed memory.
+    for (const auto& [name, callback] : _eventDict)
+        if (callback) GEvent::Release(name, callback);
 }
 
 void UIElementBase::BindView(Engine::Node* node) {

@@ -159,6 +159,20 @@ TEST(UIElement, EventsRememberTheLastCallbackPerName) {
     EXPECT_FALSE(GEvent::Has(hammer));
 }
 
+TEST(UIElement, AViewDyingWithItsNodeLeavesTheBus) {
+    const std::string money = "Money#UIElement";
+    {
+        Engine::Runtime runtime;
+        auto* view = UIElementBase::Create<ProbeView>(Node::Create("v"));
+        view->AddEvent(money, EventCallback::Member(view, &ProbeView::OnHammer));
+        ASSERT_TRUE(GEvent::Has(money));
+        view->GetNode()->Destroy();
+        runtime.Frame(1.0 / 60);
+    }
+    EXPECT_FALSE(GEvent::Has(money)) << "a later event would call the freed view";
+    GEvent::Send(money);
+}
+
 TEST(UIElement, DelayZeroWaitsForTheNextFrameAndRoutinesStopWithTheNode) {
     Engine::Runtime runtime;
     auto* view = UIElementBase::Create<ProbeView>(Node::Create("v"));
