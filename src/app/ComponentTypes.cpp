@@ -4,6 +4,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/ui/TemplateComponents.h"
+#include "gameplay/FxComponentTypes.h"
 #include "gameplay/PhysicsComponentTypes.h"
 #include "ui/WidgetComponents.h"
 
@@ -16,6 +17,7 @@ void RegisterComponentTypes() {
     GKIT::UI::RegisterTemplateComponents();
     RegisterPhysicsComponentTypes();
     RegisterWidgetComponents();
+    RegisterFxComponentTypes();
 }
 
 }  // namespace Game

@@ -1,0 +1,72 @@
+#pragma once
+
+// The shipped labels loaded and the effect subtrees of the main window copied from
+// fixtures/fx_fixture.template.json (the same subtrees the window carries) under the content
+// layer, each effect bound to its view.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/ComponentTypes.h"
+#include "engine/anim/AnimationSet.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "framework/res/GRes.h"
+#include "framework/res/ResMan.h"
+#include "framework/res/SpritesUtill.h"
+#include "framework/ui/UIElementBase.h"
+#include "ui/UIMan.h"
+
+class FxFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game::RegisterComponentTypes();
+        GKIT::SpritesUtill::ForgetAtlasesForTests();
+        bool done = false;
+        GKIT::ResMan::StartPreLoad([&] { done = true; }, nullptr);
+        for (int i = 0; i < 2000 && !done; ++i) {
+            Engine::Assets::Instance().WaitIdle();
+            runtime.Frame(1.0 / 60);
+        }
+        ASSERT_TRUE(done) << "the labels did not load";
+        ASSERT_TRUE(GKIT::ResMan::MapExists("game_main"));
+        std::vector<Engine::AssetError> errors;
+        const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "fx_fixture.template.json";
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        _fixture = Engine::TemplateAsset::Parse(nlohmann::json::parse(in), "fx_fixture", "game_main", file.string(), errors);
+        ASSERT_TRUE(_fixture) << (errors.empty() ? "" : errors[0].Text());
+        root = GKIT::GRes::System().Instantiate(*_fixture, Game::UIMan::GetRootNode(Game::UILayer::Content));
+        ASSERT_NE(root, nullptr);
+    }
+    void TearDown() override {
+        GKIT::ResMan::Instance().maps.clear();
+        GKIT::SpritesUtill::ForgetAtlasesForTests();
+    }
+
+    // Binds a view to the fixture node at that path.
+    template <class T>
+    T* Bind(const std::string& path) {
+        Engine::Node* n = root->Find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return GKIT::UI::UIElementBase::Create<T>(n);
+    }
+    static std::string SpriteName(const Engine::Image* image) {
+        return image && image->GetSprite() ? image->GetSprite()->name : std::string("(none)");
+    }
+
+    Engine::Runtime runtime;
+    Engine::Node* root = nullptr;
+
+private:
+    std::shared_ptr<Engine::TemplateAsset> _fixture;
+};
