@@ -26,6 +26,18 @@
 #include "framework/ui/UIElementBase.h"
 #include "ui/UIMan.h"
 
+// The fixture template: the main window's effect subtrees under one full-screen root.
+inline std::shared_ptr<Engine::TemplateAsset> FxFixtureTemplate() {
+    std::vector<Engine::AssetError> errors;
+    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "fx_fixture.template.json";
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    if (!in) return nullptr;
+    auto asset = Engine::TemplateAsset::Parse(nlohmann::json::parse(in), "fx_fixture", "game_main", file.string(), errors);
+    EXPECT_TRUE(asset) << (errors.empty() ? "" : errors[0].Text());
+    return asset;
+}
+
 class FxFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,12 +51,8 @@ protected:
         }
         ASSERT_TRUE(done) << "the labels did not load";
         ASSERT_TRUE(GKIT::ResMan::MapExists("game_main"));
-        std::vector<Engine::AssetError> errors;
-        const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "fx_fixture.template.json";
-        std::ifstream in(file);
-        ASSERT_TRUE(in) << file;
-        _fixture = Engine::TemplateAsset::Parse(nlohmann::json::parse(in), "fx_fixture", "game_main", file.string(), errors);
-        ASSERT_TRUE(_fixture) << (errors.empty() ? "" : errors[0].Text());
+        _fixture = FxFixtureTemplate();
+        ASSERT_TRUE(_fixture);
         root = GKIT::GRes::System().Instantiate(*_fixture, Game::UIMan::GetRootNode(Game::UILayer::Content));
         ASSERT_NE(root, nullptr);
     }
