@@ -1,0 +1,171 @@
+// The board as a player meets it, driven through the real executable: the first ball, merges,
+// a chain, winning, losing, and a repeatable run.
+
+#include "Scenario.h"
+
+#include <map>
+
+#include "engine/core/Debug.h"
+
+using namespace Scenario;
+
+namespace {
+
+// The top of the floor in board units, measured once by dropping a ball and letting it settle.
+float FloorTop() {
+    static const float top = [] {
+        const auto base = std::filesystem::temp_directory_path() / ("plumory-scenario-" + std::to_string(::getpid()) + "-floor");
+        std::filesystem::remove_all(base);
+        const Result r = Scenario::Run(base, "until Playing\ndrop 0\nwait 3\ndump\n");
+        std::filesystem::remove_all(base);
+        EXPECT_EQ(r.code, 0) << r.log;
+        if (r.dumps.empty()) return 0.0f;
+        for (const auto& b : r.Last()["balls"])
+            if (b["simulated"]) return b["y"].get<float>() - 0.96f * Radius(b["value"]);  // the collider's radius
+        ADD_FAILURE() << "the dropped ball is not on the board: " << r.out;
+        return 0.0f;
+    }();
+    return top;
+}
+
+// Just above resting on the floor (or on a column `below` units high).
+float Rest(int value, float below = 0) { return FloorTop() + below + Radius(value); }
+
+std::string Spawn(int value, float x, float y) {
+    return "spawn " + std::to_string(value) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+std::string Repeat(const std::string& lines, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += lines;
+    return out;
+}
+
+#define NEEDS_SPAWN() \
+    if (!Engine::IsDebugBuild()) GTEST_SKIP() << "spawn is a debug-build command"
+
+}  // namespace
+
+TEST_F(Fixture, TheFirstBallOfAnEmptyBoardIsTheLevelsFirstDropValue) {
+    const Result r = Play("until Playing\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.Last();
+    EXPECT_EQ(d["state"], "Playing");
+    EXPECT_EQ(d["level"], 1);
+    ASSERT_TRUE(d["curBall"].is_object()) << d.dump();
+    EXPECT_EQ(d["curBall"]["value"], GameConfig()["levels"]["datas"][0]["dropValues"][0]);
+    EXPECT_FALSE(d["curBall"]["simulated"]);
+    EXPECT_TRUE(Board(d).empty());
+    EXPECT_EQ(d["windows"], Json::array({"window_game_main"}));
+}
+
+TEST_F(Fixture, TwoEqualBallsTouchingMergeIntoTheLowerOne) {
+    NEEDS_SPAWN();
+    // The upper one sits to the right, leaning on the lower one.
+    const Result r = Play("until Playing\n" + Spawn(2, 0, Rest(2)) + Spawn(2, 60, Rest(2) + 45) +
+                          "frames 3\ndump\nwait 1.5\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    // Three frames on, the pair is merging: the upper ball goes into the lower one.
+    const Json* staying = nullptr;
+    const Json* going = nullptr;
+    for (const auto& b : r.dumps[0]["balls"]) {
+        if (b["willDisposed"]) going = &b;  // its physics is off while it merges away
+        else if (b["simulated"]) staying = &b;
+    }
+    ASSERT_TRUE(staying && going) << r.dumps[0].dump();
+    EXPECT_NEAR((*staying)["x"].get<float>(), 0, 5) << "the lower ball stays";
+    EXPECT_GT((*going)["x"].get<float>(), 10) << "the upper ball joins it";
+    const auto after = Board(r.dumps[1]);
+    ASSERT_EQ(after.size(), 1u) << r.dumps[1].dump();
+    EXPECT_EQ(after[0]["value"], 4);
+    EXPECT_EQ(r.dumps[1]["state"], "Playing") << "4 is not level 1's target";
+}
+
+TEST_F(Fixture, AChainOfThreePlaysRisingMergePitchesAndAddsItsScoreOnce) {
+    NEEDS_SPAWN();
+    // Level 3 aims at 32, so a chain up to 16 wins nothing.
+    WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":3,"score":0,"bombNum":0,"hammerNum":0,)"
+                          R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[]})");
+    // A column 8, 4, 2 on the floor and a 2 falling onto it.
+    const float r8 = 2 * Radius(8), r4 = 2 * Radius(4), r2 = 2 * Radius(2);
+    const Result r = Play("until Playing\ndump\n" + Spawn(8, 0, Rest(8)) + Spawn(4, 0, Rest(4, r8)) +
+                          Spawn(2, 0, Rest(2, r8 + r4)) + Spawn(2, 0, Rest(2, r8 + r4 + r2) + 200) +
+                          Repeat("wait 0.1\ndump\n", 40));
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 41u);
+    EXPECT_EQ(r.dumps[0]["level"], 3);
+    std::vector<float> pitches;
+    std::vector<int> scores;
+    size_t lastMerge = 0, scoreChange = 0;
+    for (size_t i = 0; i < r.dumps.size(); ++i) {
+        const Json& d = r.dumps[i];
+        for (const auto& s : d["sounds"])
+            if (s["clip"] == "sfx_merge") {
+                pitches.push_back(s["pitch"]);
+                lastMerge = i;
+            }
+        if (scores.empty() || scores.back() != d["score"]) {
+            scores.push_back(d["score"]);
+            scoreChange = i;
+        }
+    }
+    EXPECT_EQ(pitches, (std::vector<float>{1.0f, 1.1f, 1.2f}));
+    ASSERT_EQ(scores.size(), 2u) << "one change of the score";
+    EXPECT_GT(scores[1], scores[0]);
+    EXPECT_GT(scoreChange, lastMerge) << "the chain's score lands after its last merge";
+    const auto left = Board(r.Last());
+    ASSERT_EQ(left.size(), 1u) << r.Last().dump();
+    EXPECT_EQ(left[0]["value"], 16);
+}
+
+TEST_F(Fixture, TheTargetMergeWinsAndTheNextLevelStartsWithTheBallsLeft) {
+    NEEDS_SPAWN();
+    const Result r = Play("until Playing\n" + Spawn(2, -300, Rest(2)) + Spawn(4, 0, Rest(4)) +
+                          Spawn(4, 0, Rest(4, 2 * Radius(4)) + 20) + "until Win 5\ndump\nuntil Playing 20\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["state"], "Win");
+    EXPECT_EQ(r.dumps[0]["level"], 1);
+    const Json& next = r.dumps[1];
+    EXPECT_EQ(next["level"], 2);
+    std::map<int, int> values;
+    for (const auto& b : Board(next)) ++values[b["value"].get<int>()];
+    EXPECT_EQ(values, (std::map<int, int>{{2, 1}, {8, 1}})) << next.dump();
+}
+
+TEST_F(Fixture, ABallAboveTheDeadLineLosesAndLevelOneRestartsEmpty) {
+    NEEDS_SPAWN();
+    WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":2,"score":0,"bombNum":0,"hammerNum":0,)"
+                          R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[]})");
+    const Result r = Play("until Playing\ndrop -200\n" + Spawn(4, 300, 900) +
+                          "until Lose 5\ndump\nwait 3\ndump\n"
+                          "tap UIRoot/root_node/layer_popup/window_failure/root/btn_again\n"
+                          "until Playing 20\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["state"], "Lose");
+    EXPECT_EQ(r.dumps[0]["level"], 2);
+    EXPECT_EQ(r.dumps[1]["popups"], Json::array({"window_failure"}));
+    const Json& restart = r.dumps[2];
+    EXPECT_EQ(restart["level"], 1);
+    EXPECT_TRUE(Board(restart).empty()) << restart.dump();
+    EXPECT_EQ(restart["popups"], Json::array());
+    EXPECT_EQ(restart["user"]["level"], 1);
+    EXPECT_EQ(restart["user"]["balls"], Json::array());
+}
+
+TEST_F(Fixture, AFixedSeedAndScriptEndInTheSameDump) {
+    std::string drops;
+    for (const int x : {-300, 0, 250, -120, 120, 0, -250, 300, 60, -60}) drops += "drop " + std::to_string(x) + "\nwait 0.3\n";
+    const std::string script = "until Playing\n" + drops + "wait 2\ndump\n";
+    const Result first = Play(script);
+    std::filesystem::remove_all(Data());
+    const Result second = Play(script);
+    ASSERT_EQ(first.code, 0) << first.log;
+    ASSERT_EQ(second.code, 0) << second.log;
+    ASSERT_EQ(first.dumps.size(), 1u);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_GE(Board(first.Last()).size(), 3u) << "the drops are on the board";
+}
