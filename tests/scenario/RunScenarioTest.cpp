@@ -1,0 +1,65 @@
+// Runs across starts and against bad input: the board kept over a restart, scripts that are
+// malformed or fail, a damaged save file, the simulated date.
+
+#include "Scenario.h"
+
+using namespace Scenario;
+
+TEST_F(Fixture, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
+    const Result first = Play("until Playing\ndrop -250\ndrop 250\ndrop 0\nwait 3\ndump\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.log;
+    const auto before = Board(first.Last());
+    ASSERT_EQ(before.size(), 3u) << first.Last().dump();
+    ASSERT_TRUE(std::filesystem::exists(SaveFile()));
+
+    const Result second = Play("until Playing\ndump\n");
+    ASSERT_EQ(second.code, 0) << second.log;
+    const auto after = Board(second.Last());
+    ASSERT_EQ(after.size(), before.size()) << second.Last().dump();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i]["value"], before[i]["value"]);
+        EXPECT_NEAR(after[i]["x"].get<float>(), before[i]["x"].get<float>(), 2.0f);
+        EXPECT_NEAR(after[i]["y"].get<float>(), before[i]["y"].get<float>(), 2.0f);
+    }
+    EXPECT_EQ(second.Last()["user"]["balls"].size(), before.size());
+}
+
+TEST_F(Fixture, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
+    const Result r = Play("until Playing\ndump\n  bogus 3\nquit\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.log, "plumory: script line 3: unknown command 'bogus'\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(Data())) << "not even the settings were touched";
+}
+
+TEST_F(Fixture, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {
+    const Result r = Play("until Playing\ndump\ntap UIRoot/root_node/no_such_button\ndump\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.log.find("plumory: script line 3: tap no node at 'UIRoot/root_node/no_such_button'\n"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.dumps.size(), 1u) << "nothing after the failing line runs";
+    EXPECT_NE(r.log.find("--- Save UserData  ---"), std::string::npos) << "the quit path saved the record";
+    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(Fixture, ADamagedSaveFileStillStartsWithADefaultRecord) {
+    WriteText(SaveFile(), "{\"level\": 7, \"balls\": [tr");
+    const Result r = Play("until Playing\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    const Json& d = r.Last();
+    EXPECT_EQ(d["level"], 1);
+    EXPECT_EQ(d["user"]["level"], 1);
+    EXPECT_EQ(d["user"]["balls"], Json::array());
+    EXPECT_NE(r.log.find("UserData: " + SaveFile().string() + " cannot be read"), std::string::npos) << r.log;
+}
+
+TEST_F(Fixture, TheSimulatedDateDecidesTheDailyGift) {
+    auto hammers = [&](const char* now) {
+        const Result r = Play("until Playing\ndump\nquit\n", {"--seed", "7", "--now", now});
+        EXPECT_EQ(r.code, 0) << r.log;
+        return r.dumps.empty() ? -1 : r.Last()["user"]["hammerNum"].get<int>();
+    };
+    const int first = hammers("2026-12-23T10:00:00");
+    EXPECT_EQ(hammers("2026-12-23T22:00:00"), first) << "the same day gives nothing more";
+    EXPECT_EQ(hammers("2026-12-24T09:00:00"), first + 1) << "a new day gives a hammer";
+}
