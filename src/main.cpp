@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine::Settings::OpenInstance(Engine::DataDirectory::Get() / Engine::Settings::kFileName);
-    if (options.seed) Engine::Random::Global().Seed(*options.seed);
+    if (options.seed) {
+        Engine::Random::Global().Seed(*options.seed);
+        Engine::Random::Effects().Seed(*options.seed);
+    }
     if (options.fontFile) {
         Engine::TextEngine::OpenInstance(
             Engine::FontSource::FromSettings(Engine::Settings::Instance(), *options.fontFile));

@@ -26,7 +26,7 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* system : Family(withChildren)) {
         if (system->_emitting) continue;
-        system->_random.Seed(system->_settings.randomSeed ? system->_settings.randomSeed : Random::Global().Next());
+        system->_random.Seed(system->_settings.randomSeed ? system->_settings.randomSeed : Random::Effects().Next());
         system->_time = 0;
         system->_pendingRate = 0;
         system->_emitting = true;

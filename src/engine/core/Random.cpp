@@ -7,4 +7,9 @@ Random& Random::Global() {
     return instance;
 }
 
+Random& Random::Effects() {
+    static Random instance(0xEFFEC7u);
+    return instance;
+}
+
 }  // namespace Engine

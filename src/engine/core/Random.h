@@ -31,6 +31,9 @@ public:
     uint64_t Next() { return _engine(); }
 
     static Random& Global();
+    // The draws of visual effects (particles), apart from the game's: how many effects play never
+    // changes what the game draws next. `--seed` seeds both.
+    static Random& Effects();
 
 private:
     std::mt19937_64 _engine;

@@ -12,7 +12,7 @@ namespace {
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Random::Global().Seed(7);
+        Random::Effects().Seed(7);
         node = Node::Create("fx_merge_light");
         system = node->AddComponent<ParticleSystem>();
     }
@@ -87,7 +87,7 @@ TEST_F(ParticleSystemTest, StartValuesShapeAndGravity) {
 
 TEST_F(ParticleSystemTest, SeededRunsRepeat) {
     auto run = [&](uint64_t seed) {
-        Random::Global().Seed(seed);
+        Random::Effects().Seed(seed);
         system->Clear();
         system->Stop();
         system->Settings().bursts = {{0, 20}};
