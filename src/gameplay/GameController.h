@@ -27,6 +27,8 @@ struct Sprite;
 
 namespace Game {
 
+class FxBubble;
+class FxMergeLightPool;
 class GameBallBase;
 class GameLevelBase;
 class GamePointNodeBase;
@@ -53,12 +55,15 @@ struct GameControllerLinks {
     // Main window displays.
     std::function<void(int score, Engine::Vec3 worldPos)> showScore;
     std::function<void(int combo)> showComboNumber;
-    std::function<void(Engine::Vec3 from)> showCombineAddExpFX;  // the spark flying to the lucky-draw bar
+    // The spark flying to the lucky-draw bar; `done` runs when the chain's score is to land.
+    std::function<void(Engine::Vec3 from, std::function<void()> done)> showCombineAddExpFX;
     std::function<void(int count)> setGoalNumber;
     std::function<void()> onGuideFinished;
     std::function<void(bool animated)> updateLocalLuckyDraw;
     std::function<void(bool shown)> setWithdraw2Hint;
     std::function<void()> hideTargetBall;
+    // The level scene with that number, made under the window's level node.
+    std::function<GameLevelBase*(int id)> loadGameLevel;
     // Effects: the merge bubble at a local position of the ball node, the merge light on a ball.
     std::function<void(Engine::Vec2 localPos)> showTXBubble;
     std::function<void(GameBallBase& ball)> showMergeLight;
@@ -206,6 +211,9 @@ public:
     void ShowMergeLight(GameBallBase* ball);
     void ShowFXHitSparks(Engine::Vec2 pos);
     void ShowTXBubble(Engine::Vec2 localPos);
+    // The target bubble the ball guide points at, made under the window's "fx" on first use.
+    void ShowBubble(Engine::Vec3 worldPos);
+    FxMergeLightPool* MergeLightPool() const { return _mergeLightPool.get(); }
     void DebugAdd2048();
     void AddGuideBallNum(int num);
     void SetGuideBallFinished();
@@ -293,6 +301,8 @@ private:
     Engine::PhysicsMaterial2DPtr _ballMaterial, _groundMaterial;
 
     // merges
+    std::unique_ptr<FxMergeLightPool> _mergeLightPool;
+    Engine::Ref<FxBubble> _fxBubble;
     std::vector<BallMergeEvent> _mergeList;  // a stack: the back is the top
     bool _isOnMerging = false;
     BallMergeEvent _mergeEvent;

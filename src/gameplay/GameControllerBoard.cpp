@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/res/GRes.h"
 #include "framework/res/ResMan.h"
+#include "gameplay/FxMergeLightPool.h"
 #include "gameplay/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
@@ -34,13 +35,6 @@ using Engine::Vec2;
 using Engine::Vec3;
 
 namespace {
-
-std::string Format(const char* pattern, int n) {
-    std::string s = pattern;
-    const auto at = s.find("{0}");
-    if (at != std::string::npos) s.replace(at, 3, std::to_string(n));
-    return s;
-}
 
 Engine::Node* Child(Engine::Node* window, const char* name) {
     return window ? window->Find(name) : nullptr;
@@ -84,6 +78,7 @@ GameController* GameController::CreateOn(Engine::Node* window) {
         return state;
     });
     controller->InstallLevelFlow();
+    if (Engine::Node* fx = controller->_fxNode.Get()) controller->_mergeLightPool = std::make_unique<FxMergeLightPool>(fx);
     return controller;
 }
 
@@ -217,13 +212,9 @@ void GameController::LoadGameLevel() {
         level->HideWarning();
         return;
     }
-    auto* level = GKIT::ResMan::CreateUI<GameLevelBase>(Format(G::Address::GameLevelFormat, kLevelSceneNumber),
-                                                         _levelNode.Get());
-    if (!level) {
-        Engine::Log::Error("GameController: no level scene " + Format(G::Address::GameLevelFormat, kLevelSceneNumber));
-        return;
-    }
-    level->InitWithData(kLevelSceneNumber);
+    GameLevelBase* level = links.loadGameLevel ? links.loadGameLevel(kLevelSceneNumber)
+                                               : GameLevelBase::Create(_levelNode.Get(), kLevelSceneNumber);
+    if (!level) return;
     _curGameLevel = Engine::Ref<GameLevelBase>(level);
     // The floor sits at the bottom of the fitted screen.
     if (Engine::Node* ground = _groundNode.Get()) {

@@ -13,6 +13,7 @@
 #include "gameplay/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
+#include "gameplay/WindowGameMain.h"
 #include "gameplay/GamePointNodeBase.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
@@ -44,13 +45,15 @@ Engine::Node* FindByName(Engine::Node* root, std::string_view name) {
 // ---------------------------------------------------------------- creation
 
 GameController* GameController::Create() {
-    auto* window = UIMan::Instance().OpenWindow<WindowBase>(G::Address::WindowGameMain, UILayer::Content);
+    auto* window = UIMan::Instance().OpenWindow<WindowGameMain>(G::Address::WindowGameMain, UILayer::Content);
     if (!window) {
         Engine::Log::Error(std::string("GameController: the main window \"") + G::Address::WindowGameMain +
                            "\" cannot be opened");
         return nullptr;
     }
-    return CreateOn(window->GetNode());
+    GameController* controller = CreateOn(window->GetNode());
+    window->BindController(controller);
+    return controller;
 }
 
 void GameController::InstallLevelFlow() {

@@ -13,6 +13,8 @@
 #include "engine/physics/Collider2D.h"
 #include "framework/ui/ViewBase.h"
 #include "gameplay/GameBallBase.h"
+#include "gameplay/FxBubble.h"
+#include "gameplay/FxMergeLightPool.h"
 #include "gameplay/GameController.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
@@ -119,12 +121,13 @@ Engine::Routine GameController::OnMergeNextBalls() {
         PlaySound(SFXPath::ComboVoicePath(_comboNumber), 0, 1);
         if (links.showComboNumber) links.showComboNumber(_comboNumber);
     }
-    if (links.showCombineAddExpFX) links.showCombineAddExpFX(chainPos);
     // The score lands when the spark reaches the lucky-draw bar.
     Engine::Ref<GameController> self(this);
-    Engine::Delay(GetNode(), kChainScoreDelay, [self, chainScore] {
+    auto addScore = [self, chainScore] {
         if (GameController* c = self.Get()) c->AddScore(chainScore);
-    });
+    };
+    if (links.showCombineAddExpFX) links.showCombineAddExpFX(chainPos, addScore);
+    else Engine::Delay(GetNode(), kChainScoreDelay, addScore);
     AddGuideBallNum(_comboNumber);
     _isOnMerging = false;
 }
@@ -213,7 +216,17 @@ void GameController::SetGuideBallFinished() {
 // ---------------------------------------------------------------- effects
 
 void GameController::ShowMergeLight(GameBallBase* ball) {
-    if (ball && links.showMergeLight) links.showMergeLight(*ball);
+    if (!ball) return;
+    if (links.showMergeLight) {
+        links.showMergeLight(*ball);
+        return;
+    }
+    if (_mergeLightPool && ball->Config()) _mergeLightPool->Show(*ball->Config(), ball->Position());
+}
+
+void GameController::ShowBubble(Engine::Vec3 worldPos) {
+    if (!_fxBubble) _fxBubble = Engine::Ref<FxBubble>(FxBubble::Create(_fxNode.Get()));
+    if (FxBubble* bubble = _fxBubble.Get()) bubble->Show(worldPos);
 }
 
 void GameController::ShowFXHitSparks(Engine::Vec2 pos) {

@@ -4,8 +4,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "framework/res/ResMan.h"
+#include "gameplay/G.h"
 
 namespace Game {
+
+GameLevelBase* GameLevelBase::Create(Engine::Node* parent, int id) {
+    std::string address = G::Address::GameLevelFormat;
+    address.replace(address.find("{0}"), 3, std::to_string(id));
+    auto* level = GKIT::ResMan::CreateUI<GameLevelBase>(address, parent);
+    if (!level) {
+        Engine::Log::Error("GameLevelBase: no level scene " + address);
+        return nullptr;
+    }
+    level->InitWithData(id);
+    return level;
+}
 
 void GameLevelBase::OnCreateOver() {
     ViewBase::OnCreateOver();

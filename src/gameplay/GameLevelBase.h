@@ -14,6 +14,10 @@ namespace Game {
 // Its coordinates are the ball node's: balls are compared with the lines directly.
 class GameLevelBase : public ViewBase {
 public:
+    // Clones the level scene "game_main/game_level_{id}" under `parent`, binds it and initialises
+    // it; null, with a log line, when the scene cannot be made.
+    static GameLevelBase* Create(Engine::Node* parent, int id);
+
     void OnCreateOver() override;
     void InitWithData(int id);
 

@@ -92,7 +92,10 @@ TEST_F(BoardFixture, AChainOfThreeMergesCountsOneComboWithRisingPitch) {
     int flights = 0, lights = 0;
     controller->links.showComboNumber = [&](int n) { combos.push_back(n); };
     controller->links.showScore = [&](int score, Engine::Vec3) { scoresShown.push_back(score); };
-    controller->links.showCombineAddExpFX = [&](Engine::Vec3) { ++flights; };
+    controller->links.showCombineAddExpFX = [&](Engine::Vec3, std::function<void()> done) {
+        ++flights;
+        done();
+    };
     controller->links.showMergeLight = [&](GameBallBase&) { ++lights; };
     // A column 8, 4, 2 on the floor and a 2 falling onto it.
     float y = FloorTop();
