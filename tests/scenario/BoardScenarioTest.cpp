@@ -46,7 +46,7 @@ std::string Repeat(const std::string& lines, int times) {
 
 }  // namespace
 
-TEST_F(Fixture, TheFirstBallOfAnEmptyBoardIsTheLevelsFirstDropValue) {
+TEST_F(GameRun, TheFirstBallOfAnEmptyBoardIsTheLevelsFirstDropValue) {
     const Result r = Play("until Playing\ndump\n");
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.dumps.size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(Fixture, TheFirstBallOfAnEmptyBoardIsTheLevelsFirstDropValue) {
     EXPECT_EQ(d["windows"], Json::array({"window_game_main"}));
 }
 
-TEST_F(Fixture, TwoEqualBallsTouchingMergeIntoTheLowerOne) {
+TEST_F(GameRun, TwoEqualBallsTouchingMergeIntoTheLowerOne) {
     NEEDS_SPAWN();
     // The upper one sits to the right, leaning on the lower one.
     const Result r = Play("until Playing\n" + Spawn(2, 0, Rest(2)) + Spawn(2, 60, Rest(2) + 45) +
@@ -83,7 +83,7 @@ TEST_F(Fixture, TwoEqualBallsTouchingMergeIntoTheLowerOne) {
     EXPECT_EQ(r.dumps[1]["state"], "Playing") << "4 is not level 1's target";
 }
 
-TEST_F(Fixture, AChainOfThreePlaysRisingMergePitchesAndAddsItsScoreOnce) {
+TEST_F(GameRun, AChainOfThreePlaysRisingMergePitchesAndAddsItsScoreOnce) {
     NEEDS_SPAWN();
     // Level 3 aims at 32, so a chain up to 16 wins nothing.
     WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":3,"score":0,"bombNum":0,"hammerNum":0,)"
@@ -120,7 +120,7 @@ TEST_F(Fixture, AChainOfThreePlaysRisingMergePitchesAndAddsItsScoreOnce) {
     EXPECT_EQ(left[0]["value"], 16);
 }
 
-TEST_F(Fixture, TheTargetMergeWinsAndTheNextLevelStartsWithTheBallsLeft) {
+TEST_F(GameRun, TheTargetMergeWinsAndTheNextLevelStartsWithTheBallsLeft) {
     NEEDS_SPAWN();
     const Result r = Play("until Playing\n" + Spawn(2, -300, Rest(2)) + Spawn(4, 0, Rest(4)) +
                           Spawn(4, 0, Rest(4, 2 * Radius(4)) + 20) + "until Win 5\ndump\nuntil Playing 20\ndump\n");
@@ -135,7 +135,7 @@ TEST_F(Fixture, TheTargetMergeWinsAndTheNextLevelStartsWithTheBallsLeft) {
     EXPECT_EQ(values, (std::map<int, int>{{2, 1}, {8, 1}})) << next.dump();
 }
 
-TEST_F(Fixture, ABallAboveTheDeadLineLosesAndLevelOneRestartsEmpty) {
+TEST_F(GameRun, ABallAboveTheDeadLineLosesAndLevelOneRestartsEmpty) {
     NEEDS_SPAWN();
     WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":2,"score":0,"bombNum":0,"hammerNum":0,)"
                           R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[]})");
@@ -156,7 +156,7 @@ TEST_F(Fixture, ABallAboveTheDeadLineLosesAndLevelOneRestartsEmpty) {
     EXPECT_EQ(restart["user"]["balls"], Json::array());
 }
 
-TEST_F(Fixture, AFixedSeedAndScriptEndInTheSameDump) {
+TEST_F(GameRun, AFixedSeedAndScriptEndInTheSameDump) {
     std::string drops;
     for (const int x : {-300, 0, 250, -120, 120, 0, -250, 300, 60, -60}) drops += "drop " + std::to_string(x) + "\nwait 0.3\n";
     const std::string script = "until Playing\n" + drops + "wait 2\ndump\n";

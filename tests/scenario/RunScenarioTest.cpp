@@ -5,7 +5,7 @@
 
 using namespace Scenario;
 
-TEST_F(Fixture, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
+TEST_F(GameRun, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
     const Result first = Play("until Playing\ndrop -250\ndrop 250\ndrop 0\nwait 3\ndump\nquit\n");
     ASSERT_EQ(first.code, 0) << first.log;
     const auto before = Board(first.Last());
@@ -24,7 +24,7 @@ TEST_F(Fixture, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
     EXPECT_EQ(second.Last()["user"]["balls"].size(), before.size());
 }
 
-TEST_F(Fixture, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
+TEST_F(GameRun, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
     const Result r = Play("until Playing\ndump\n  bogus 3\nquit\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.log, "plumory: script line 3: unknown command 'bogus'\n");
@@ -32,7 +32,7 @@ TEST_F(Fixture, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
     EXPECT_TRUE(std::filesystem::is_empty(Data())) << "not even the settings were touched";
 }
 
-TEST_F(Fixture, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {
+TEST_F(GameRun, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {
     const Result r = Play("until Playing\ndump\ntap UIRoot/root_node/no_such_button\ndump\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.log.find("plumory: script line 3: tap no node at 'UIRoot/root_node/no_such_button'\n"), std::string::npos)
@@ -42,7 +42,7 @@ TEST_F(Fixture, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
 }
 
-TEST_F(Fixture, ADamagedSaveFileStillStartsWithADefaultRecord) {
+TEST_F(GameRun, ADamagedSaveFileStillStartsWithADefaultRecord) {
     WriteText(SaveFile(), "{\"level\": 7, \"balls\": [tr");
     const Result r = Play("until Playing\ndump\n");
     ASSERT_EQ(r.code, 0) << r.log;
@@ -53,7 +53,7 @@ TEST_F(Fixture, ADamagedSaveFileStillStartsWithADefaultRecord) {
     EXPECT_NE(r.log.find("UserData: " + SaveFile().string() + " cannot be read"), std::string::npos) << r.log;
 }
 
-TEST_F(Fixture, TheSimulatedDateDecidesTheDailyGift) {
+TEST_F(GameRun, TheSimulatedDateDecidesTheDailyGift) {
     auto hammers = [&](const char* now) {
         const Result r = Play("until Playing\ndump\nquit\n", {"--seed", "7", "--now", now});
         EXPECT_EQ(r.code, 0) << r.log;

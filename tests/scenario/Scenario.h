@@ -41,13 +41,14 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 
 inline std::vector<std::string> DefaultArgs() { return {"--seed", "7", "--now", "2026-12-23T10:00:00"}; }
 
-// Runs the game with `base`/data as its data directory.
+// Runs the game with `base`/data as its data directory; headless unless `window` is set.
 inline Result Run(const std::filesystem::path& base, const std::string& script,
-                  const std::vector<std::string>& args = DefaultArgs()) {
+                  const std::vector<std::string>& args = DefaultArgs(), bool window = false) {
     std::filesystem::create_directories(base / "data");
     const auto scriptFile = base / "script.txt";
     WriteText(scriptFile, script);
-    std::string command = "'" + std::string(PLUMORY_BIN) + "' --headless --data-dir '" + (base / "data").string() +
+    std::string command = "'" + std::string(PLUMORY_BIN) + "'" + (window ? "" : " --headless") + " --data-dir '" +
+                          (base / "data").string() +
                           "' --script '" + scriptFile.string() + "'";
     for (const auto& a : args) command += " '" + a + "'";
     command += " >'" + (base / "out.txt").string() + "' 2>'" + (base / "err.txt").string() + "' </dev/null";
@@ -66,7 +67,7 @@ inline Result Run(const std::filesystem::path& base, const std::string& script,
 }
 
 // A folder of its own for each test: data/ is the game's data directory.
-class Fixture : public ::testing::Test {
+class GameRun : public ::testing::Test {
 protected:
     void SetUp() override {
         _base = std::filesystem::temp_directory_path() /
@@ -109,7 +110,7 @@ inline float Radius(int value) {
     return 0;
 }
 
-inline Result Fixture::Play(const std::string& script, const std::vector<std::string>& args) {
+inline Result GameRun::Play(const std::string& script, const std::vector<std::string>& args) {
     return Scenario::Run(_base, script, args);
 }
 
