@@ -8,6 +8,7 @@ namespace Engine {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+constexpr double kNumberLimit = 1e9;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -36,6 +37,8 @@ std::optional<double> Number(std::string_view text) {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    // Far beyond any screen, board or wait, and still exact as a float's range goes.
+    if (std::abs(value) > kNumberLimit) return std::nullopt;
     return value;
 }
 
@@ -43,7 +46,7 @@ std::optional<int64_t> WholeNumber(std::string_view text) {
     if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value > static_cast<int64_t>(kNumberLimit)) return std::nullopt;
     return value;
 }
 
