@@ -3,6 +3,8 @@
 
 #include "Scenario.h"
 
+#include "engine/core/Debug.h"
+
 using namespace Scenario;
 
 TEST_F(GameRun, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
@@ -62,4 +64,26 @@ TEST_F(GameRun, TheSimulatedDateDecidesTheDailyGift) {
     const int first = hammers("2026-12-23T10:00:00");
     EXPECT_EQ(hammers("2026-12-23T22:00:00"), first) << "the same day gives nothing more";
     EXPECT_EQ(hammers("2026-12-24T09:00:00"), first + 1) << "a new day gives a hammer";
+}
+
+TEST_F(GameRun, AFailedHostAnswerShowsItsMessageAsAToastAndGarbageIsSurvived) {
+    const Result r = Play("until Playing\nhost not json {\nhost {\"action\":\"nothing_known\"}\n"
+                          "host {\"action\":\"redpacket_config\",\"jsonData\":{\"code\":\"1\",\"msg\":\"busy\"}}\n"
+                          "frames 2\ndump\nwait 3\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["toasts"], Json::array({"busy"}));
+    EXPECT_EQ(r.dumps[0]["popups"], Json::array({"popup_toast"}));
+    EXPECT_EQ(r.dumps[1]["toasts"], Json::array()) << "only the toasts since the previous dump";
+    EXPECT_EQ(r.dumps[1]["state"], "Playing");
+}
+
+TEST_F(GameRun, SpawnIsADebugCommandAndNeedsAController) {
+    const Result r = Play("spawn 2 0 0\nuntil Playing\n");
+    EXPECT_EQ(r.code, 2);
+    if (Engine::IsDebugBuild()) {
+        EXPECT_NE(r.log.find("plumory: script line 1: spawn: there is no game controller yet\n"), std::string::npos) << r.log;
+    } else {
+        EXPECT_EQ(r.log, "plumory: script line 1: spawn is only available in debug builds\n");
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -103,7 +104,9 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
             return _endTime + kTimeEpsilon >= _targetTime;
         case Kind::Frames:
             if (_phase == 0) {
-                _targetFrame = _endFrame + cmd.count;
+                _targetFrame = cmd.count > std::numeric_limits<int64_t>::max() - _endFrame
+                                   ? std::numeric_limits<int64_t>::max()
+                                   : _endFrame + cmd.count;
                 _phase = 1;
             }
             return _endFrame >= _targetFrame;
