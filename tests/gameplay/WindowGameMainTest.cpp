@@ -18,7 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/GEvent.h"
+#include "gameplay/FxMergeLightPool.h"
 #include "gameplay/G.h"
+#include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
@@ -246,4 +248,32 @@ TEST_F(WindowGameMainTest, ComboNumbersAreClampedForTheWordAndTheNumber) {
     window->ShowComboNumber(1);
     EXPECT_EQ(SpriteOf("txt_combo_cn"), "txt_bingo_cn");
     EXPECT_EQ(SpriteOf("txt_number"), "txt_combo_two");
+}
+
+TEST_F(WindowGameMainTest, AMergeOnTheBoardPlaysItsEffectsInTheWindow) {
+    Game::GameController* c = Game::GameController::Instance();
+    Engine::Node* ground = c->CurGameLevel()->GroundNode();
+    const float r = c->GetBallConfigByValue(2)->radius;
+    const float y = ground->LocalPosition().y + ground->Size().y / 2 + r;
+    for (float x : {-200.0f, -200.0f + 1.8f * r}) {  // the colliders overlap
+        Game::GameBallBase* ball = c->FetchBall(c->GetBallConfigByValue(2)->id);
+        ball->SetActive(true);
+        ball->SetLocalPosition({x, y});
+        ball->SetPhysicsEnabled(true);
+    }
+    auto activeBelow = [](Engine::Node* parent, const std::string& prefix) {
+        int n = 0;
+        for (size_t i = 0; i < parent->ChildCount(); ++i) {
+            Engine::Node* child = parent->GetChild(i);
+            n += child->ActiveSelf() && child->Name().rfind(prefix, 0) == 0;
+        }
+        return n;
+    };
+    runtime->RunFor(0.5);
+    EXPECT_EQ(activeBelow(window->FxNode(), "fx_merge_light_"), 1) << "one light on the merged ball";
+    EXPECT_GE(activeBelow(Part("fx_score"), "score_item"), 1) << "a score text rises";
+    runtime->RunFor(3.0);
+    EXPECT_EQ(activeBelow(window->FxNode(), "fx_merge_light_"), 0) << "the light went back to its pool";
+    EXPECT_EQ(activeBelow(Part("fx_score"), "score_item"), 0);
+    EXPECT_GE(c->MergeLightPool()->IdleCount(), 4u);
 }
