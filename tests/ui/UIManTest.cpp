@@ -94,6 +94,19 @@ TEST_F(UIManTest, ScreenFitting) {
         EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), c.pad ? 0 : 1);
         root->Destroy();
     }
+    // A canvas made in the middle of a frame already knows the run's screen, so the fitter of
+    // a manager made then sees a pad as a pad.
+    Engine::CanvasScaler::SetCurrentScreen({1536, 2048});
+    {
+        Engine::Node* root = Engine::Node::Create("made_mid_frame");
+        ScreenFitter fitter;
+        root->AddComponent<Engine::CanvasScaler>();
+        fitter.Init(root);
+        EXPECT_TRUE(fitter.IsPad());
+        root->Destroy();
+    }
+    Engine::CanvasScaler::SetCurrentScreen(Engine::CanvasScaler::kReferenceResolution);
+
     // The manager reports its fitter and the screen in layout units.
     ui->UICanvas()->SetScreenSize({1080, 2400});
     ui->Fitter().Init(ui->GetNode());

@@ -35,6 +35,10 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
     Apply();
 }
 
+void CanvasScaler::SetCurrentScreen(Vec2 pixels) {
+    if (pixels.x > 0 && pixels.y > 0) _currentScreen = pixels;
+}
+
 void CanvasScaler::SetScreenSize(Vec2 pixels) {
     if (!Usable(pixels)) {
         Log::Error("CanvasScaler: screen size " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) +

@@ -24,7 +24,12 @@ public:
 
     static float ScaleFactor(Vec2 screenPixels, Vec2 referenceResolution, float matchWidthOrHeight);
 
-    CanvasScaler() { SetFrameCalls(false, false); }
+    CanvasScaler() : _screen(_currentScreen) { SetFrameCalls(false, false); }
+
+    // The screen of this run, in pixels: a canvas made at any moment starts with it, so whatever
+    // reads its size while it is being made sees the real screen, not the reference.
+    static Vec2 CurrentScreen() { return _currentScreen; }
+    static void SetCurrentScreen(Vec2 pixels);
 
     Vec2 ReferenceResolution() const { return _reference; }
     void SetReferenceResolution(Vec2 reference);
@@ -51,8 +56,10 @@ protected:
 private:
     void Apply();
 
+    static inline Vec2 _currentScreen = kReferenceResolution;
+
     Vec2 _reference = kReferenceResolution;
-    Vec2 _screen = kReferenceResolution;
+    Vec2 _screen;
     float _match = 0;
 };
 

@@ -54,6 +54,7 @@ bool App::Start(std::string* error) {
         // Sound with the window; headless runs keep the null device that records what played.
         AudioDevice::Install(AudioDevice::OpenDefault());
     }
+    CanvasScaler::SetCurrentScreen({static_cast<float>(_options.screenWidth), static_cast<float>(_options.screenHeight)});
     // Every canvas follows the screen's size before anything reads it this frame.
     _runtime.AddHook(FramePhase::Input, [this] {
         const Vec2 screen{static_cast<float>(_options.screenWidth), static_cast<float>(_options.screenHeight)};
