@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
 
     // The start scene: its entry object runs the start-up sequence.
     Game::GameEntry::Instance();
+    // A scripted headless run starts with nothing loading, so that its frames repeat exactly.
+    if (driver && options.headless) Engine::Assets::Instance().WaitIdle();
     int code = app.Run();
     // Stopped by a signal or the window before the script was through.
     if (driver && !driver->Finished()) {

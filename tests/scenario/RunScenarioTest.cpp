@@ -35,13 +35,15 @@ TEST_F(GameRun, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
 }
 
 TEST_F(GameRun, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {
-    const Result r = Play("until Playing\ndump\ntap UIRoot/root_node/no_such_button\ndump\n");
+    const Result r = Play("until Playing\ndrop 0\nwait 1\ndump\ntap UIRoot/root_node/no_such_button\ndump\n");
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.log.find("plumory: script line 3: tap no node at 'UIRoot/root_node/no_such_button'\n"), std::string::npos)
+    EXPECT_NE(r.log.find("plumory: script line 5: tap no node at 'UIRoot/root_node/no_such_button'\n"), std::string::npos)
         << r.log;
     EXPECT_EQ(r.dumps.size(), 1u) << "nothing after the failing line runs";
-    EXPECT_NE(r.log.find("--- Save UserData  ---"), std::string::npos) << "the quit path saved the record";
-    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    // The quit path saved the board with the dropped ball.
+    const Json saved = Json::parse(ReadText(SaveFile()), nullptr, false);
+    ASSERT_FALSE(saved.is_discarded());
+    EXPECT_EQ(saved["balls"].size(), 1u) << saved.dump();
 }
 
 TEST_F(GameRun, ADamagedSaveFileStillStartsWithADefaultRecord) {

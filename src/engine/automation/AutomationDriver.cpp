@@ -56,6 +56,9 @@ AutomationDriver::~AutomationDriver() {
 std::ostream& AutomationDriver::Out() const { return _options.out ? *_options.out : std::cout; }
 
 void AutomationDriver::OnFrameEnd() {
+    // Whatever this frame asked the loader for is done and posted before the next frame starts,
+    // so it completes at that frame's start however fast the worker is.
+    if (_options.waitForLoads) Assets::Instance().WaitIdle();
     _endFrame = Time::FrameCount();
     _endTime = Time::UnscaledTime();
     if (_shotPending) {
@@ -67,7 +70,6 @@ void AutomationDriver::OnFrameEnd() {
 
 void AutomationDriver::OnFrameStart() {
     if (_finished) return;
-    if (_options.waitForLoads) Assets::Instance().WaitIdle();
     while (!_finished && _next < _commands.size()) {
         const ScriptCommand& cmd = _commands[_next];
         bool done = false;

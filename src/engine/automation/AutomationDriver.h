@@ -29,8 +29,9 @@ public:
         // The failure line goes here; std::cerr when null.
         std::ostream* err = nullptr;
         std::string errorPrefix;  // e.g. "plumory: "
-        // Wait at each frame for the asset loader to finish what was asked of it, so that
-        // loads complete on the same frame in every run (headless runs).
+        // Wait at the end of each frame for the asset loader to finish what was asked of it,
+        // so that loads complete on the same frame in every run (headless runs). Loads asked
+        // for before the first frame are the caller's to wait for.
         bool waitForLoads = false;
         // Writes a picture of the frame just drawn; unset when there is nothing to read (headless).
         std::function<bool(const std::string& file, std::string* error)> screenshot;
