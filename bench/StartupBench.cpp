@@ -61,11 +61,11 @@ double TimeToFirstLine(const fs::path& data, const fs::path& script) {
     return seconds;
 }
 
-// A first start: no settings, no save file.
-void BM_StartupToPlayingFirstRun(benchmark::State& state) {
+// Runs `text` from a fresh data directory every iteration.
+void TimeFreshRuns(benchmark::State& state, const char* text) {
     const fs::path dir = BenchDir(), data = dir / "data", script = dir / "script.txt";
     fs::create_directories(dir);
-    std::ofstream(script) << "until Playing\ndump\nquit\n";
+    std::ofstream(script) << text;
     for (auto _ : state) {
         fs::remove_all(data);
         const double s = TimeToFirstLine(data, script);
@@ -77,6 +77,13 @@ void BM_StartupToPlayingFirstRun(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
+
+// The part of start-up before the frame loop: the process, the window-less app, the UI root.
+void BM_StartupToFirstFrame(benchmark::State& state) { TimeFreshRuns(state, "dump\nquit\n"); }
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A first start: no settings, no save file.
+void BM_StartupToPlayingFirstRun(benchmark::State& state) { TimeFreshRuns(state, "until Playing\ndump\nquit\n"); }
 BENCHMARK(BM_StartupToPlayingFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A later start: the record and a board of dropped balls come back from the save file.
