@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Version.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/AppEvents.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/GameConfig.h"
@@ -92,6 +93,30 @@ void GameEntry::EnterGameLevel() {
     // The board asks for its music when a level loads.
     _gameCon->links.playMusic = [](const std::string& key) { SoundMan::Instance().PlayMusic(key); };
     _gameCon->StartLevel(UserMan::Instance().UserData().level);
+}
+
+void GameEntry::CheckFirstOpen() {
+    if (!IsFirstOpen()) {
+        EnterGameLevel();
+        return;
+    }
+    if (!ShowUserAgreement) {
+        Engine::Log::Error("GameEntry: no user agreement to show; entering the level");
+        EnterGameLevel();
+        return;
+    }
+    Engine::Ref<GameEntry> self(this);
+    ShowUserAgreement([self](bool agreed) {
+        GameEntry* entry = self.Get();
+        if (!entry) return;
+        if (!agreed) {
+            Engine::Log::Info("GameEntry: the user agreement was refused; quitting");
+            if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->RequestQuit(0);
+            return;
+        }
+        entry->SetIsFirstOpen(false);
+        entry->EnterGameLevel();
+    });
 }
 
 void GameEntry::Update() {

@@ -27,6 +27,13 @@ public:
     // Applies the business side's ball scores to the ball table (by position, in memory only).
     static void CheckRemoteData();
     void EnterGameLevel();
+    // The first-open agreement gate: a player who has agreed before enters the level at once; a
+    // new player is shown the user agreement first, enters on agreeing and quits on refusing.
+    // The start-up sequence enters the level directly and does not call it.
+    void CheckFirstOpen();
+    // Shows the agreement overlay and reports the answer (true: agreed). Set by the side that
+    // owns the overlay; while unset the gate cannot ask and lets the player in.
+    static inline std::function<void(std::function<void(bool agreed)>)> ShowUserAgreement;
     GameController* Controller() const { return _gameCon; }
     // True once the saved level has been entered.
     bool Entered() const { return _gameCon != nullptr; }

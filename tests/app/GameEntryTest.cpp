@@ -1,3 +1,4 @@
+#include "TestDataDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,4 +44,40 @@ TEST(GameEntry, StartsUpThroughThePreloadIntoTheSavedLevel) {
         EXPECT_TRUE(fs::exists(dir / "pebble_saved_user_data.bin"));
     }
     fs::remove_all(dir);
+}
+
+TEST(GameEntry, TheFirstOpenGateAsksANewPlayerAndRemembersTheAnswer) {
+    Testing::TempDataDir data;
+    data.Open("first-open");
+    Game::RegisterComponentTypes();
+    {
+        Engine::Runtime runtime;
+        Game::GameEntry* entry = Game::GameEntry::Instance();
+        for (int i = 0; i < 3000 && !entry->Entered(); ++i) {
+            Engine::Assets::Instance().WaitIdle();
+            runtime.Frame(1.0 / 60);
+        }
+        ASSERT_TRUE(entry->IsFirstOpen());
+        std::function<void(bool)> answer;
+        int asked = 0;
+        Game::GameEntry::ShowUserAgreement = [&](std::function<void(bool)> onAgree) {
+            ++asked;
+            answer = std::move(onAgree);
+        };
+        entry->CheckFirstOpen();
+        ASSERT_EQ(asked, 1);
+        answer(false);
+        EXPECT_TRUE(runtime.QuitRequested()) << "refusing ends the application";
+        EXPECT_TRUE(entry->IsFirstOpen());
+
+        answer(true);
+        EXPECT_FALSE(entry->IsFirstOpen()) << "agreeing is stored";
+        EXPECT_EQ(Engine::Settings::Instance().GetInt(Game::GameEntry::K_FIRST_INSTALL_FLAG, 0), 1);
+        entry->CheckFirstOpen();
+        EXPECT_EQ(asked, 1) << "a player who agreed is not asked again";
+        Game::GameEntry::ShowUserAgreement = nullptr;
+    }
+    Game::UserMan::Instance().SetPlayStateSource(nullptr);
+    Game::UserMan::Instance().Shutdown();
+    data.Close();
 }
