@@ -11,7 +11,7 @@ namespace Game {
 class WindowBase : public ViewBase {
 public:
     // SFX.UIWindowClose: played when a window or popup starts closing.
-    static constexpr const char* kCloseSound = "ui_window_close";
+    static constexpr const char* kCloseSound = "sounds/ui_window_close";
     static constexpr float kFadeOutSeconds = 0.5f;
 
     std::function<void()> BeforeOpenHandle;

@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "audio/SFXPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -131,7 +132,7 @@ TEST_F(UIManTest, PopupWithoutAnimatorOrGroupClosesWithinTheCall) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(ui->IsPopupShowing());
     EXPECT_TRUE(node->IsDestroying());
-    EXPECT_EQ(sounds, std::vector<std::string>{"ui_window_close"});
+    EXPECT_EQ(sounds, std::vector<std::string>{"sounds/ui_window_close"});
 }
 
 TEST_F(UIManTest, AnimatedPopupWaitsForItsEvents) {
@@ -300,7 +301,7 @@ TEST_F(UIManTest, ToastRisesFadesAndCloses) {
     runtime.RunFor(0.6);
     EXPECT_FALSE(alive);
     EXPECT_FALSE(ui->IsPopupShowing());
-    EXPECT_EQ(sounds, std::vector<std::string>{"ui_window_close"});
+    EXPECT_EQ(sounds, std::vector<std::string>{"sounds/ui_window_close"});
 }
 
 TEST_F(UIManTest, UserAgreementBindsOnceToThePrivacyNode) {
@@ -316,4 +317,8 @@ TEST_F(UIManTest, UserAgreementBindsOnceToThePrivacyNode) {
     auto* binder = ui->privacyNode->GetComponent<GKIT::UI::UIBinder>();
     ASSERT_TRUE(binder);
     EXPECT_EQ(binder->ViewCount(), 1u);
+}
+
+TEST(WindowSounds, TheCloseSoundIsTheBuiltClip) {
+    EXPECT_EQ(Game::WindowBase::kCloseSound, Game::SFXPath::UIWindowClose);
 }
