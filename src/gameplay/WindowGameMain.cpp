@@ -146,9 +146,8 @@ void WindowGameMain::BindSubViews() {
     }
     ShowNode(_menuItemBullet, true);
     if (features.bindBulletScreen) features.bindBulletScreen(_bulletScreen.Get(), _menuItemBullet.Get());
-    _hasTask = VantaBusiSDK::GetOpenTask();
     if (features.bindMenuItemTask) features.bindMenuItemTask(_menuItemTask.Get());
-    ShowNode(_menuItemTask, _hasTask);
+    ShowNode(_menuItemTask, VantaBusiSDK::GetOpenTask());
     if (features.bindBird && _fxBird) features.bindBird(_fxBird.Get());
 }
 

@@ -155,8 +155,6 @@ private:
     Engine::Vec3 _trageBubbleNodePos;
     bool _checkGuide = false;
     bool _hasWithdraw = false;
-    bool _hasTask = false;
-    bool _hasMoneyPrompt = false;
 };
 
 }  // namespace Game
