@@ -169,3 +169,20 @@ TEST_F(GameRun, AFixedSeedAndScriptEndInTheSameDump) {
     EXPECT_EQ(first.out, second.out);
     EXPECT_GE(Board(first.Last()).size(), 3u) << "the drops are on the board";
 }
+
+TEST_F(GameRun, RawTouchesAimAndDropTheWaitingBall) {
+    // The screen is 1080 × 2340 pixels: press in the middle, slide right, lift.
+    const Result r = Play("until Playing\ndump\ntouch down 540 1170\ntouch move 740 1170\ntouch up 740 1170\n"
+                          "frames 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const int uid = r.dumps[0]["curBall"]["uid"];
+    const Json* dropped = nullptr;
+    for (const auto& b : r.dumps[1]["balls"])
+        if (b["uid"] == uid) dropped = &b;
+    ASSERT_NE(dropped, nullptr) << r.dumps[1].dump();
+    EXPECT_TRUE((*dropped)["simulated"]) << "released, it falls";
+    EXPECT_TRUE((*dropped)["dropProtected"]);
+    EXPECT_GT((*dropped)["x"].get<float>(), 100) << "the slide to the right moved it before the release";
+    EXPECT_TRUE(r.dumps[1]["curBall"].is_null() || r.dumps[1]["curBall"]["uid"] != uid);
+}

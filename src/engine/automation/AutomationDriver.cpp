@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/RaycastTarget.h"
 #include "engine/input/UIRaycaster.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 constexpr double kTimeEpsilon = 1e-9;
-// A touch fed at a frame's start is taken by the input phase of that frame or the next, one
-// phase per frame: down, then up a frame later; by the third frame start the game has seen both.
+// A touch fed at a frame's start reaches the game in the next frame, one phase per frame: down,
+// then up a frame later; by the third frame start the game has seen both.
 constexpr int kTouchSettleFrames = 3;
 constexpr int kPointer = 0;
 
@@ -43,6 +44,9 @@ std::string Seconds(double s) { return Number(s) + " s"; }
 AutomationDriver::AutomationDriver(Runtime& runtime, std::vector<ScriptCommand> commands, AutomationState* state,
                                    Options options)
     : _runtime(runtime), _commands(std::move(commands)), _state(state), _options(std::move(options)) {
+    // The input system's hook comes first, so that every event fed at a frame's start reaches
+    // the game in the next frame, the first one included.
+    if (Runtime::Current() == &_runtime) InputSystem::Get();
     _startHook = _runtime.AddHook(FramePhase::Input, [this] { OnFrameStart(); });
     // Added after the renderer's hook, so a screenshot reads the frame just drawn.
     _endHook = _runtime.AddHook(FramePhase::Render, [this] { OnFrameEnd(); });
@@ -115,11 +119,17 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
         case Kind::TouchDown:
         case Kind::TouchMove:
         case Kind::TouchUp: {
-            const PointerAction action = cmd.kind == Kind::TouchDown   ? PointerAction::Down
-                                         : cmd.kind == Kind::TouchMove ? PointerAction::Move
-                                                                       : PointerAction::Up;
-            Input::FeedTouch(kPointer, action, {static_cast<float>(cmd.a), static_cast<float>(cmd.b)});
-            return true;
+            // One frame each, as a finger's events come: a move and a lift fed in one frame
+            // would reach the game as the lift alone.
+            if (_phase == 0) {
+                const PointerAction action = cmd.kind == Kind::TouchDown   ? PointerAction::Down
+                                             : cmd.kind == Kind::TouchMove ? PointerAction::Move
+                                                                           : PointerAction::Up;
+                Input::FeedTouch(kPointer, action, {static_cast<float>(cmd.a), static_cast<float>(cmd.b)});
+                _targetFrame = _endFrame + 1;
+                _phase = 1;
+            }
+            return _endFrame >= _targetFrame;
         }
         case Kind::Tap:
             if (_phase == 0) {

@@ -139,9 +139,10 @@ TEST_F(DriverFixture, WaitsAndFramesSpanFramesWithoutBlocking) {
     EXPECT_EQ(Time::FrameCount(), 34);
 }
 
-TEST_F(DriverFixture, TouchesReachInputInOrder) {
-    EXPECT_EQ(Run("touch down 100 200\ntouch move 150 250\nframes 3\ntouch up 150 250\nframes 2"), 0);
-    EXPECT_EQ(touches, (std::vector<std::string>{"0@100,200", "1@150,250", "3@150,250"}));
+TEST_F(DriverFixture, TouchesReachInputInOrderAFrameEach) {
+    EXPECT_EQ(Run("touch down 100 200\ntouch move 150 250\ntouch move 180 250\ntouch up 190 250\ndump\nframes 1"), 0);
+    EXPECT_EQ(touches, (std::vector<std::string>{"0@100,200", "1@150,250", "1@180,250", "3@190,250"}));
+    EXPECT_EQ(Lines().at(0)["frame"], 4) << "each touch lets one frame pass";
 }
 
 TEST_F(DriverFixture, TapClicksTheNodeThroughTheNormalInputPath) {
