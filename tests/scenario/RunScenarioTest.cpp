@@ -63,9 +63,10 @@ TEST_F(GameRun, TheSimulatedDateDecidesTheDailyGift) {
         EXPECT_EQ(r.code, 0) << r.log;
         return r.dumps.empty() ? -1 : r.Last()["user"]["hammerNum"].get<int>();
     };
-    const int first = hammers("2026-12-23T10:00:00");
-    EXPECT_EQ(hammers("2026-12-23T22:00:00"), first) << "the same day gives nothing more";
-    EXPECT_EQ(hammers("2026-12-24T09:00:00"), first + 1) << "a new day gives a hammer";
+    // Around noon, so that the day is the same in UTC and in any time zone the machine has.
+    const int first = hammers("2026-12-23T11:30:00");
+    EXPECT_EQ(hammers("2026-12-23T12:30:00"), first) << "the same day gives nothing more";
+    EXPECT_EQ(hammers("2026-12-24T12:00:00"), first + 1) << "a new day gives a hammer";
 }
 
 TEST_F(GameRun, AFailedHostAnswerShowsItsMessageAsAToastAndGarbageIsSurvived) {
