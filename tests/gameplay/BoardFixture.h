@@ -3,6 +3,7 @@
 // A headless board: the shipped labels loaded, a main-window stand-in with the nodes the
 // controller looks for, a controller on it playing level 1, and every sound and haptic recorded.
 
+#include "TestPreload.h"
 #include "TestDataDir.h"
 #include <gtest/gtest.h>
 
@@ -42,13 +43,7 @@ protected:
         Game::GameConfig::SetInstance(nullptr);
 
         Game::RegisterComponentTypes();
-        bool done = false;
-        GKIT::ResMan::StartPreLoad([&] { done = true; }, nullptr);
-        for (int i = 0; i < 2000 && !done; ++i) {
-            Engine::Assets::Instance().WaitIdle();
-            runtime.Frame(1.0 / 60);
-        }
-        ASSERT_TRUE(done) << "the labels did not load";
+        ASSERT_TRUE(Testing::PreloadShippedLabels(runtime)) << "the labels did not load";
         Game::ViewBase::SoundPlayer = [this](const std::string& key, float, float pitch) {
             sounds.push_back({key, pitch});
         };

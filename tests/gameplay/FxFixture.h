@@ -4,6 +4,7 @@
 // fixtures/fx_fixture.template.json (the same subtrees the window carries) under the content
 // layer, each effect bound to its view.
 
+#include "TestPreload.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,13 +44,7 @@ protected:
     void SetUp() override {
         Game::RegisterComponentTypes();
         GKIT::SpritesUtill::ForgetAtlasesForTests();
-        bool done = false;
-        GKIT::ResMan::StartPreLoad([&] { done = true; }, nullptr);
-        for (int i = 0; i < 2000 && !done; ++i) {
-            Engine::Assets::Instance().WaitIdle();
-            runtime.Frame(1.0 / 60);
-        }
-        ASSERT_TRUE(done) << "the labels did not load";
+        ASSERT_TRUE(Testing::PreloadShippedLabels(runtime)) << "the labels did not load";
         ASSERT_TRUE(GKIT::ResMan::MapExists("game_main"));
         _fixture = FxFixtureTemplate();
         ASSERT_TRUE(_fixture);

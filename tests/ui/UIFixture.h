@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPreload.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,13 +18,7 @@ class UIFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Game::RegisterComponentTypes();
-        bool done = false;
-        GKIT::ResMan::StartPreLoad([&] { done = true; }, nullptr);
-        for (int i = 0; i < 2000 && !done; ++i) {
-            Engine::Assets::Instance().WaitIdle();
-            runtime.Frame(1.0 / 60);
-        }
-        ASSERT_TRUE(done) << "the labels did not load";
+        ASSERT_TRUE(Testing::PreloadShippedLabels(runtime)) << "the labels did not load";
         ASSERT_TRUE(GKIT::ResMan::MapExists("uipanel"));
         ui = &Game::UIMan::Instance();
         Game::ViewBase::SoundPlayer = [this](const std::string& key, float, float) { sounds.push_back(key); };
