@@ -14,6 +14,8 @@ TEST_F(GameRun, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
     ASSERT_EQ(before.size(), 3u) << first.Last().dump();
     ASSERT_TRUE(std::filesystem::exists(SaveFile()));
 
+    const Json saved = Json::parse(ReadText(SaveFile()));
+
     const Result second = Play("until Playing\ndump\n");
     ASSERT_EQ(second.code, 0) << second.log;
     const auto after = Board(second.Last());
@@ -23,7 +25,7 @@ TEST_F(GameRun, TheBoardIsSavedOnQuitAndRestoredOnTheNextStart) {
         EXPECT_NEAR(after[i]["x"].get<float>(), before[i]["x"].get<float>(), 2.0f);
         EXPECT_NEAR(after[i]["y"].get<float>(), before[i]["y"].get<float>(), 2.0f);
     }
-    EXPECT_EQ(second.Last()["user"]["balls"].size(), before.size());
+    EXPECT_EQ(second.Last()["user"], saved) << "the dump shows the record as the save file holds it";
 }
 
 TEST_F(GameRun, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {

@@ -29,3 +29,13 @@ TEST_F(GameRun, WindowScreenshotOfTheBoardHasThePhonesSize) {
     EXPECT_TRUE(r.Last()["sounds"].is_null() || r.Last()["sounds"].is_array());
     EXPECT_EQ(PngSize(ReadText(shot)), std::make_pair(1080u, 2340u));
 }
+
+TEST_F(GameRun, WindowScreenshotThatCannotBeWrittenFailsTheScript) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (ctest's scenario_window runs it under Xvfb)";
+    const auto shot = _base / "no_such_folder" / "board.png";
+    const Result r = Scenario::Run(_base, "frames 2\nscreenshot " + shot.string() + "\ndump\n", DefaultArgs(), true);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.log.find("plumory: script line 2: screenshot " + shot.string() + ": "), std::string::npos) << r.log;
+    EXPECT_TRUE(r.dumps.empty());
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
