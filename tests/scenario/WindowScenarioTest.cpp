@@ -35,7 +35,10 @@ TEST_F(GameRun, WindowScreenshotThatCannotBeWrittenFailsTheScript) {
     const auto shot = _base / "no_such_folder" / "board.png";
     const Result r = Scenario::Run(_base, "frames 2\nscreenshot " + shot.string() + "\ndump\n", DefaultArgs(), true);
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.log.find("plumory: script line 2: screenshot " + shot.string() + ": "), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("plumory: script line 2: screenshot " + shot.string() + ": there is no folder '" +
+                         shot.parent_path().string() + "'\n"),
+              std::string::npos)
+        << r.log;
     EXPECT_TRUE(r.dumps.empty());
     EXPECT_FALSE(std::filesystem::exists(shot));
 }

@@ -15,6 +15,12 @@ bool WriteScreenshot(Renderer& renderer, const std::filesystem::path& file, std:
         if (error) *error = std::string("the ") + renderer.Name() + " renderer has no pixels";
         return false;
     }
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        if (error) *error = "there is no folder '" + folder.string() + "'";
+        return false;
+    }
     // The encoder writes to a path; encode beside the target, then replace the target at once.
     std::filesystem::path encoded = file;
     encoded += ".png-" + std::to_string(::getpid());
