@@ -39,6 +39,12 @@ std::string Number(double v) {
 
 std::string Seconds(double s) { return Number(s) + " s"; }
 
+// One line of JSON. Texts come from the game and the host and may hold bytes that are not
+// UTF-8; they print as U+FFFD rather than stopping the run.
+std::string JsonLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 AutomationDriver::AutomationDriver(Runtime& runtime, std::vector<ScriptCommand> commands, AutomationState* state,
@@ -155,7 +161,7 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
                 Fail(cmd, "inspect: no node at '" + cmd.text + "'");
                 return false;
             }
-            Out() << NodeInspector::Inspect(*node).dump() << std::endl;
+            Out() << JsonLine(NodeInspector::Inspect(*node)) << std::endl;
             return true;
         }
         case Kind::Host:
@@ -270,7 +276,7 @@ void AutomationDriver::Dump() {
     } else {
         j["sounds"] = nullptr;  // a real sound device keeps no record
     }
-    Out() << j.dump() << std::endl;
+    Out() << JsonLine(j) << std::endl;
 }
 
 void AutomationDriver::Fail(const ScriptCommand& cmd, const std::string& reason) {

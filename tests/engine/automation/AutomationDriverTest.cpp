@@ -38,7 +38,9 @@ public:
     void FillDump(nlohmann::ordered_json& dump) override {
         dump["state"] = StateName();
         dump["touchEvents"] = touchEvents;
+        if (!text.empty()) dump["text"] = text;
     }
+    std::string text;  // shown in dumps when set
     std::string StateName() const override {
         return Runtime::Current() && frame >= playingFrom ? "Playing" : "Enter";
     }
@@ -236,4 +238,11 @@ TEST_F(DriverFixture, InspectPrintsTheSubtree) {
     EXPECT_EQ(j["children"][0]["name"], "label");
     EXPECT_EQ(j["children"][0]["size"], nlohmann::json::array({10.0, 20.0}));
     EXPECT_EQ(err.str(), "test: script line 2: inspect: no node at 'UIRoot/none'\n");
+}
+
+TEST_F(DriverFixture, TextThatIsNotUTF8PrintsReplacedInsteadOfStoppingTheRun) {
+    state.text = "ok \xff\xfe end";
+    EXPECT_EQ(Run("dump\ndump"), 0);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[0]["text"], "ok \xEF\xBF\xBD\xEF\xBF\xBD end");
 }
