@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
         }
         Engine::ScriptParser::Options parseOptions;
         parseOptions.states = Game::GameAutomation::StateNames();
-        auto parsed = Engine::ScriptParser::Parse(*text, parseOptions);
-        if (!parsed.Ok()) {
-            std::fprintf(stderr, "plumory: script line %d: %s\n", parsed.errorLine, parsed.error.c_str());
+        auto checked = Engine::ScriptParser::Parse(*text, parseOptions);
+        if (!checked.Ok()) {
+            std::fprintf(stderr, "plumory: script line %d: %s\n", checked.errorLine, checked.error.c_str());
             return 2;
         }
-        script = std::move(parsed.commands);
+        script = std::move(checked.commands);
     }
     if (options.assetsDir && !Game::UseAssetRoot(*options.assetsDir)) return 1;
 
