@@ -61,13 +61,10 @@ double TimeToFirstLine(const fs::path& data, const fs::path& script) {
     return seconds;
 }
 
-// Runs `text` from a fresh data directory every iteration.
-void TimeFreshRuns(benchmark::State& state, const char* text) {
-    const fs::path dir = BenchDir(), data = dir / "data", script = dir / "script.txt";
-    fs::create_directories(dir);
-    std::ofstream(script) << text;
+// Times each iteration's run of `script` on `data`; a fresh data directory each time when `fresh`.
+void TimeRuns(benchmark::State& state, const fs::path& data, const fs::path& script, bool fresh) {
     for (auto _ : state) {
-        fs::remove_all(data);
+        if (fresh) fs::remove_all(data);
         const double s = TimeToFirstLine(data, script);
         if (s < 0) {
             state.SkipWithError("plumory did not reach play");
@@ -75,6 +72,14 @@ void TimeFreshRuns(benchmark::State& state, const char* text) {
         }
         state.SetIterationTime(s);
     }
+}
+
+// Runs `text` from a fresh data directory every iteration.
+void TimeFreshRuns(benchmark::State& state, const char* text) {
+    const fs::path dir = BenchDir(), data = dir / "data", script = dir / "script.txt";
+    fs::create_directories(dir);
+    std::ofstream(script) << text;
+    TimeRuns(state, data, script, true);
     fs::remove_all(dir);
 }
 
@@ -94,14 +99,7 @@ void BM_StartupToPlayingSavedBoard(benchmark::State& state) {
     std::ofstream(script) << "until Playing\ndrop -300\ndrop -100\ndrop 100\ndrop 300\ndrop 0\nwait 2\ndump\nquit\n";
     if (TimeToFirstLine(data, script) < 0) state.SkipWithError("plumory could not set the board up");
     std::ofstream(script) << "until Playing\ndump\nquit\n";
-    for (auto _ : state) {
-        const double s = TimeToFirstLine(data, script);
-        if (s < 0) {
-            state.SkipWithError("plumory did not reach play");
-            break;
-        }
-        state.SetIterationTime(s);
-    }
+    TimeRuns(state, data, script, false);
     fs::remove_all(dir);
 }
 BENCHMARK(BM_StartupToPlayingSavedBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
