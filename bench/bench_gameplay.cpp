@@ -16,7 +16,7 @@
 #include "engine/core/Settings.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/GameBallBase.h"
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"
 #include "ui/UIMan.h"

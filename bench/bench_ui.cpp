@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 #include "ui/UITextLabel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/platform/MessageDelivery.h"
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "player/UserDataIO.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/AppEvents.h"
 #include "framework/res/ResMan.h"
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 #include "gameplay/GameController.h"
 #include "player/SessionMan.h"
 #include "player/TimerMan.h"

@@ -1,6 +1,6 @@
 #include "app/ServiceLinks.h"
 
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 #include "player/UserMan.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/Vendor.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Node.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/AnimatorHelper.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 #include "framework/ui/ViewBase.h"
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 
 namespace Engine {
 class Image;

@@ -6,7 +6,7 @@
 #include "engine/core/Node.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/FxMergeLight.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GPoolObject.h"
 
 namespace Game {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 
 namespace Engine {
 class Node;

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
 #include "framework/ui/ViewBase.h"
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 
 namespace Engine {
 class CircleCollider2D;

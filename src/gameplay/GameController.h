@@ -12,9 +12,9 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
-#include "gameplay/BallConfig.h"
-#include "gameplay/GameConfig.h"
-#include "gameplay/LevelConfig.h"
+#include "config/BallConfig.h"
+#include "config/GameConfig.h"
+#include "config/LevelConfig.h"
 #include "player/UserData.h"
 
 namespace Engine {

@@ -21,7 +21,7 @@
 #include "framework/res/GRes.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/FxMergeLightPool.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"

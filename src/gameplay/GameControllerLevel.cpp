@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TweenShortcuts.h"
 #include "engine/ui/Image.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/WindowGameMain.h"

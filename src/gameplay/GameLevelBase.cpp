@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "framework/res/ResMan.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 
 namespace Game {
 

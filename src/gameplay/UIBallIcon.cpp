@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "framework/res/ResMan.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GameController.h"
 
 namespace Game {

@@ -17,13 +17,12 @@
 #include "gameplay/FxComboNumber.h"
 #include "gameplay/FxScore.h"
 #include "gameplay/FxTXBubble.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GameLevelBase.h"
 #include "player/UserMan.h"
-#include "sdk/VantaBusiSDK.h"
 #include "sdk/Vendor.h"
 #include "ui/CircleMaskController.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 #include "ui/UIButton.h"
 #include "ui/UIMan.h"
 #include "ui/UITextLabel.h"
@@ -147,7 +146,7 @@ void WindowGameMain::BindSubViews() {
     ShowNode(_menuItemBullet, true);
     if (features.bindBulletScreen) features.bindBulletScreen(_bulletScreen.Get(), _menuItemBullet.Get());
     if (features.bindMenuItemTask) features.bindMenuItemTask(_menuItemTask.Get());
-    ShowNode(_menuItemTask, VantaBusiSDK::GetOpenTask());
+    ShowNode(_menuItemTask, Vendor::Instance().TaskEnabled());
     if (features.bindBird && _fxBird) features.bindBird(_fxBird.Get());
 }
 
@@ -375,7 +374,7 @@ void WindowGameMain::OnGuideFinished() {
         WindowGameMain* w = self.Get();
         if (!w) return;
         if (features.showBird) features.showBird();
-        ShowNode(w->_menuItemTask, VantaBusiSDK::GetOpenTask());
+        ShowNode(w->_menuItemTask, Vendor::Instance().TaskEnabled());
     });
 }
 

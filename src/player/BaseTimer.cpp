@@ -1,7 +1,7 @@
 #include "player/BaseTimer.h"
 
 #include "engine/core/Clock.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 
 namespace Game {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "framework/core/GLog.h"
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 
 namespace Game {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "framework/core/GEvent.h"
-#include "gameplay/G.h"
-#include "gameplay/GameConfig.h"
+#include "config/G.h"
+#include "config/GameConfig.h"
 #include "player/UserDataIO.h"
 
 namespace Game {

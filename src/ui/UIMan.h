@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "framework/res/ResMan.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "ui/PopupBase.h"
 #include "ui/ScreenFitter.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 #include "ui/UILayer.h"
 
 namespace Engine {

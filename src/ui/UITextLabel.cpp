@@ -4,7 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 
 namespace Game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 #include "ui/UIButton.h"
 #include "ui/UITextLabel.h"
 

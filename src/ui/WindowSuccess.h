@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 #include "ui/PopupBase.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/ServiceLinks.h"
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 #include "player/UserMan.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/VendorFixture.h"

@@ -23,7 +23,7 @@
 #include "framework/res/ResMan.h"
 #include "framework/ui/ViewBase.h"
 #include "gameplay/GameBallBase.h"
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"
 #include "player/UserMan.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/GEvent.h"
 #include "gameplay/FxMergeLightPool.h"
-#include "gameplay/G.h"
+#include "config/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/EffectMeshes.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -17,6 +18,8 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 }  // namespace
 
 ParticleSystem::ParticleSystem() { SetFrameCalls(false, true); }
+
+void ParticleSystem::BuildWorldMesh(UIMesh& mesh) const { BuildParticleMesh(*this, mesh); }
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
     if (!withChildren || !GetNode()) return {this};

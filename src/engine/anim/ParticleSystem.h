@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/ui/WorldMeshSource.h"
 
 namespace Engine {
 
@@ -85,9 +86,12 @@ struct Particle {
 // Emits and moves particles: bursts at given times and a steady rate, over a duration that may
 // loop; each particle has a lifetime, a speed, a start colour and size, flies out of a circle
 // and falls under gravity. The simulation runs in the late update, after the node has moved.
-class ParticleSystem final : public Component {
+class ParticleSystem final : public WorldMeshSource {
 public:
     ParticleSystem();
+
+    // A quad per live particle.
+    void BuildWorldMesh(UIMesh& mesh) const override;
 
     ParticleSettings& Settings() { return _settings; }
     const ParticleSettings& Settings() const { return _settings; }

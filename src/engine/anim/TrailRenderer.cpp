@@ -1,11 +1,14 @@
 #include "engine/anim/TrailRenderer.h"
 
+#include "engine/anim/EffectMeshes.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 
 TrailRenderer::TrailRenderer() { SetFrameCalls(false, true); }
+
+void TrailRenderer::BuildWorldMesh(UIMesh& mesh) const { BuildTrailMesh(*this, mesh); }
 
 void TrailRenderer::LateUpdate() { Advance(Time::DeltaTime()); }
 

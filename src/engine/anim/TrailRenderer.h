@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/WorldMeshSource.h"
 
 namespace Engine {
 
@@ -22,9 +23,12 @@ struct TrailPoint {
 // A ribbon behind a moving node. While emitting, a point is added whenever the node has moved
 // `minVertexDistance` from the newest point; each point lives `time` seconds, so when emitting
 // stops the trail shrinks from its tail until nothing is left.
-class TrailRenderer final : public Component {
+class TrailRenderer final : public WorldMeshSource {
 public:
     TrailRenderer();
+
+    // A ribbon through the points.
+    void BuildWorldMesh(UIMesh& mesh) const override;
 
     float Time() const { return _time; }
     void SetTime(float seconds) { _time = seconds > 0 ? seconds : 1e-3f; }

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/ParticleSystem.h"
-#include "engine/anim/TrailRenderer.h"
 #include "engine/core/Node.h"
-#include "engine/ui/EffectMeshes.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/text/TextEngine.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/WorldMeshSource.h"
 
 namespace Engine {
 namespace {
@@ -67,11 +65,8 @@ void CanvasRenderer::Walk(const Node* node, const CanvasScaler& canvas, float al
         if (!c->IsActiveAndEnabled()) continue;
         if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
             Emit(*graphic, canvas, alpha, clip, out);
-        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-            BuildParticleMesh(*particles, _mesh);
-            EmitWorld(canvas, alpha, clip, out);
-        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
-            BuildTrailMesh(*trail, _mesh);
+        } else if (const auto* source = dynamic_cast<const WorldMeshSource*>(c)) {
+            source->BuildWorldMesh(_mesh);
             EmitWorld(canvas, alpha, clip, out);
         }
     }

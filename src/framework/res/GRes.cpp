@@ -3,14 +3,12 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "framework/ui/TemplateComponents.h"
 
 namespace GKIT {
 
 Engine::Assets* GRes::_system = nullptr;
 
 Engine::Assets& GRes::System() {
-    UI::RegisterTemplateComponents();
     return _system ? *_system : Engine::Assets::Instance();
 }
 

@@ -14,7 +14,6 @@
 #include "framework/core/GSingleton.h"
 #include "framework/res/GRes.h"
 #include "framework/res/GResMap.h"
-#include "framework/ui/UIElementBase.h"
 
 namespace GKIT {
 
@@ -84,7 +83,8 @@ T* ResMan::CreateUI(const std::string& address, Engine::Node* parent) {
         Engine::Log::Warning(kCreateUIFailLine);
         return nullptr;
     }
-    return UI::UIElementBase::Create<T>(copy);
+    // The view base is named through T (its injected name), so that resources need not include views.
+    return T::UIElementBase::template Create<T>(copy);
 }
 
 }  // namespace GKIT

@@ -1,4 +1,4 @@
-#include "gameplay/BallConfig.h"
+#include "config/BallConfig.h"
 
 namespace Game {
 

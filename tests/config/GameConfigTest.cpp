@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "gameplay/G.h"
-#include "gameplay/GameConfig.h"
+#include "config/G.h"
+#include "config/GameConfig.h"
 
 using namespace Game;
 using Json = nlohmann::ordered_json;

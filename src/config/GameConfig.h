@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/AnimationCurve.h"
-#include "gameplay/BallConfig.h"
-#include "gameplay/LevelConfig.h"
+#include "config/BallConfig.h"
+#include "config/LevelConfig.h"
 
 namespace Game {
 

@@ -1,4 +1,4 @@
-#include "gameplay/GameConfig.h"
+#include "config/GameConfig.h"
 
 #include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"

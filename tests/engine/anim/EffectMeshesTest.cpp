@@ -7,7 +7,7 @@
 #include "engine/input/CanvasScaler.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/EffectMeshes.h"
+#include "engine/anim/EffectMeshes.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "engine/ui/EffectMeshes.h"
+#include "engine/anim/EffectMeshes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "gameplay/LevelConfig.h"
+#include "config/LevelConfig.h"
 
 namespace Game {
 

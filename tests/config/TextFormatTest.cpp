@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 
 using Game::TextFormat;
 

@@ -1,4 +1,4 @@
-#include "ui/TextFormat.h"
+#include "config/TextFormat.h"
 
 #include <array>
 #include <cctype>
