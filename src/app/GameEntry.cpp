@@ -91,7 +91,6 @@ void GameEntry::EnterGameLevel() {
     _gameCon = GameController::Create();
     if (!_gameCon) return;
     // The board asks for its music when a level loads.
-    _gameCon->links.playMusic = [](const std::string& key) { SoundMan::Instance().PlayMusic(key); };
     _gameCon->StartLevel(UserMan::Instance().UserData().level);
 }
 

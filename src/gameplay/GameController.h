@@ -15,6 +15,8 @@
 #include "config/BallConfig.h"
 #include "config/GameConfig.h"
 #include "config/LevelConfig.h"
+#include "gameplay/BoardEvents.h"
+#include "gameplay/BoardView.h"
 #include "player/UserData.h"
 
 namespace Engine {
@@ -48,49 +50,6 @@ struct BallMergeEvent {
     bool CanMerge() const;
 };
 
-// What the board asks of the main window and of the managers that are not part of the board.
-// Each is set by the side that provides it (the main window when it binds the controller, the
-// red-packet and task managers at start-up); while one is unset, the board plays on without it.
-struct GameControllerLinks {
-    // Main window displays.
-    std::function<void(int score, Engine::Vec3 worldPos)> showScore;
-    std::function<void(int combo)> showComboNumber;
-    // The spark flying to the lucky-draw bar; `done` runs when the chain's score is to land.
-    std::function<void(Engine::Vec3 from, std::function<void()> done)> showCombineAddExpFX;
-    std::function<void(int count)> setGoalNumber;
-    std::function<void()> onGuideFinished;
-    std::function<void(bool animated)> updateLocalLuckyDraw;
-    std::function<void(bool shown)> setWithdraw2Hint;
-    std::function<void()> hideTargetBall;
-    // The level scene with that number, made under the window's level node.
-    std::function<GameLevelBase*(int id)> loadGameLevel;
-    // Effects: the merge bubble at a local position of the ball node, the merge light on a ball.
-    std::function<void(Engine::Vec2 localPos)> showTXBubble;
-    std::function<void(GameBallBase& ball)> showMergeLight;
-    // The sound manager's music player (the level music starts when a level scene loads).
-    std::function<void(const std::string& key)> playMusic;
-    // Managers: the red-packet manager's combo report (answers the host's count), the task
-    // manager's value report, the money popup of the withdrawal guide.
-    std::function<int()> onComboBall;
-    std::function<void(int value)> reportTask;
-    std::function<void(const std::string& amount, int left)> openGuideMoney;
-    // The level flow's window parts: the target bubble's world position, the target display,
-    // the circle mask of the game-over sequence and the board transition. While the main window
-    // provides none, the bubble and the mask are looked up by name ("target_bubble_node",
-    // "circlemask") and the transition keeps its timing without moving panels.
-    std::function<Engine::Vec3()> targetBubblePos;
-    std::function<void(std::shared_ptr<const Engine::Sprite> ball, std::shared_ptr<const Engine::Sprite> number)>
-        updateTargetInfo;
-    std::function<void(GameBallBase& ball)> playCircleMask;
-    std::function<void(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning)>
-        onUIWinningOut;
-    // The guide popups (withdrawal, hand, ball) and the red-packet manager's target report.
-    std::function<void()> openGuideWithdraw;
-    std::function<void()> openGuideHand;
-    std::function<void(const LevelConfig& level, Engine::Vec3 bubblePos)> openGuideBall;
-    std::function<void(int ballId)> onTargetEvent;
-};
-
 // The game-play controller on the main window: the board (level scene, balls, pool, spawning,
 // aiming, dropping, the per-frame pass, saving the board), the merges with their combos, and the
 // level flow (level starts, the score, winning and losing). One exists per process.
@@ -121,14 +80,19 @@ public:
     ~GameController() override;
 
     // Adds the controller to the main window's node and registers it as the instance. The window
-    // holds "level_node", "ball_node", "pointer_node", "ground_node" and "fx".
-    static GameController* CreateOn(Engine::Node* window);
+    // holds "level_node", "ball_node", "pointer_node", "ground_node" and "fx"; `view` shows what
+    // the board asks for while `viewOwner` lives (without one the board plays and shows nothing,
+    // which is logged once here).
+    static GameController* CreateOn(Engine::Node* window, BoardView* view, const Engine::Object* viewOwner);
     // Opens the main window on the content layer and adds the controller to it; none when the
     // window cannot be opened.
     static GameController* Create();
     static GameController* Instance() { return _instance.Get(); }
 
-    GameControllerLinks links;
+    // What the board tells the managers. They subscribe at start-up, before any board exists.
+    static BoardEvents& Events() { return _events; }
+    // The window the board plays in; none once it is gone.
+    BoardView* View() const { return _viewOwner ? _view : nullptr; }
 
     // ---- configuration and sprites
     const LevelConfig* GetLevelConfig() const { return _levelConfig; }
@@ -213,7 +177,6 @@ public:
     void ShowTXBubble(Engine::Vec2 localPos);
     // The target bubble the ball guide points at, made under the window's "fx" on first use.
     void ShowBubble(Engine::Vec3 worldPos);
-    FxMergeLightPool* MergeLightPool() const { return _mergeLightPool.get(); }
     void DebugAdd2048();
     void AddGuideBallNum(int num);
     void SetGuideBallFinished();
@@ -271,6 +234,9 @@ private:
     void PlayCircleMask(GameBallBase& ball);
 
     static inline Engine::Ref<GameController> _instance;
+    static inline BoardEvents _events;
+    BoardView* _view = nullptr;
+    Engine::Ref<const Engine::Object> _viewOwner;
     static inline float _groundFriction = kDefaultGroundFriction;
     static inline float _groundBounce = kDefaultGroundBounce;
     static inline float _ballFriction = kDefaultBallFriction;
@@ -301,7 +267,6 @@ private:
     Engine::PhysicsMaterial2DPtr _ballMaterial, _groundMaterial;
 
     // merges
-    std::unique_ptr<FxMergeLightPool> _mergeLightPool;
     Engine::Ref<FxBubble> _fxBubble;
     std::vector<BallMergeEvent> _mergeList;  // a stack: the back is the top
     bool _isOnMerging = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/SFXPath.h"
+#include "audio/SoundMan.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
@@ -59,11 +60,18 @@ GameController::GameController() {
 
 GameController::~GameController() = default;
 
-GameController* GameController::CreateOn(Engine::Node* window) {
+GameController* GameController::CreateOn(Engine::Node* window, BoardView* view, const Engine::Object* viewOwner) {
     if (!window || window->IsDestroying()) return nullptr;
     auto* controller = window->AddComponent<GameController>();
     _instance = Engine::Ref<GameController>(controller);
     controller->_window = Engine::Ref<Engine::Node>(window);
+    if (view && viewOwner) {
+        controller->_view = view;
+        controller->_viewOwner = Engine::Ref<const Engine::Object>(viewOwner);
+    } else {
+        Engine::Log::Warning("GameController: no board view on \"" + window->Name() +
+                             "\"; the board plays without scores, target or transitions on screen");
+    }
     controller->_levelNode = Engine::Ref<Engine::Node>(Child(window, "level_node"));
     controller->_ballNode = Engine::Ref<Engine::Node>(Child(window, "ball_node"));
     controller->_pointerNode = Engine::Ref<Engine::Node>(Child(window, "pointer_node"));
@@ -78,7 +86,6 @@ GameController* GameController::CreateOn(Engine::Node* window) {
         return state;
     });
     controller->InstallLevelFlow();
-    if (Engine::Node* fx = controller->_fxNode.Get()) controller->_mergeLightPool = std::make_unique<FxMergeLightPool>(fx);
     return controller;
 }
 
@@ -212,8 +219,8 @@ void GameController::LoadGameLevel() {
         level->HideWarning();
         return;
     }
-    GameLevelBase* level = links.loadGameLevel ? links.loadGameLevel(kLevelSceneNumber)
-                                               : GameLevelBase::Create(_levelNode.Get(), kLevelSceneNumber);
+    GameLevelBase* level = View() ? View()->LoadGameLevel(kLevelSceneNumber)
+                                  : GameLevelBase::Create(_levelNode.Get(), kLevelSceneNumber);
     if (!level) return;
     _curGameLevel = Engine::Ref<GameLevelBase>(level);
     // The floor sits at the bottom of the fitted screen.
@@ -226,8 +233,8 @@ void GameController::LoadGameLevel() {
     if (Engine::Node* n = level->WarningNode()) _warningPos = n->AnchoredPosition();
     if (Engine::Node* n = level->DeadNode()) _deadPos = n->AnchoredPosition();
     level->HideWarning();
-    if (links.playMusic) links.playMusic(SFXPath::GetPath("bgm_1"));
-    if (links.updateLocalLuckyDraw) links.updateLocalLuckyDraw(true);
+    SoundMan::Instance().PlayMusic(SFXPath::GetPath("bgm_1"));
+    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(true);
 }
 
 // ---------------------------------------------------------------- ids and spawning

@@ -17,7 +17,6 @@
 #include "gameplay/GamePointNodeBase.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
-#include "ui/CircleMaskController.h"
 #include "ui/UIMan.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowFailure.h"
@@ -28,17 +27,6 @@ namespace Game {
 namespace {
 
 constexpr const char* kNoLevelLine = "<color=red>找不到LevelConfig!!! </color>";
-
-// The first node below `root` with that name, depth first.
-Engine::Node* FindByName(Engine::Node* root, std::string_view name) {
-    if (!root) return nullptr;
-    for (size_t i = 0; i < root->ChildCount(); ++i) {
-        Engine::Node* child = root->GetChild(i);
-        if (child->Name() == name) return child;
-        if (Engine::Node* found = FindByName(child, name)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -51,9 +39,7 @@ GameController* GameController::Create() {
                            "\" cannot be opened");
         return nullptr;
     }
-    GameController* controller = CreateOn(window->GetNode());
-    window->BindController(controller);
-    return controller;
+    return CreateOn(window->GetNode(), window, window);
 }
 
 void GameController::InstallLevelFlow() {
@@ -114,12 +100,13 @@ void GameController::StartLevel(const LevelConfig* config, bool continueLevel) {
         UserMan& u = UserMan::Instance();
         if (!u.IsGuideHandFinished()) {
             if (Vendor::Instance().GuideWithdrawEnabled()) {
-                if (c->links.openGuideWithdraw) c->links.openGuideWithdraw();
-            } else if (c->links.openGuideHand) {
-                c->links.openGuideHand();
+                _events.guideWithdrawWanted.Send();
+            } else {
+                _events.guideHandWanted.Send();
             }
         } else if (u.IsGuideBallFinished()) {
-            if (c->links.onGuideFinished) c->links.onGuideFinished();
+            if (BoardView* view = c->View()) view->OnGuideFinished();
+            _events.guideFinished.Send();
         }
     });
 }
@@ -128,9 +115,9 @@ void GameController::StartLevel(const LevelConfig* config, bool continueLevel) {
 
 void GameController::ShowTargetAnimation() {
     if (!_levelConfig || !UserMan::Instance().IsGuideHandFinished()) return;
-    if (_levelConfig->targetValue == kGuideBallTarget && links.openGuideBall) {
+    if (_levelConfig->targetValue == kGuideBallTarget && !_events.guideBallWanted.Empty()) {
         // The ball guide shows the target itself and refreshes the icon when it ends.
-        links.openGuideBall(*_levelConfig, TargetBubblePos());
+        _events.guideBallWanted.Send(*_levelConfig, TargetBubblePos());
         return;
     }
     UpdateTargetIcon();
@@ -139,13 +126,12 @@ void GameController::ShowTargetAnimation() {
 void GameController::UpdateTargetIcon() {
     if (!_levelConfig) return;
     const int value = _levelConfig->targetValue;
-    if (links.updateTargetInfo) links.updateTargetInfo(GetBallSprite(value), GetNumberSprite(value));
+    if (BoardView* view = View()) view->UpdateTargetInfo(GetBallSprite(value), GetNumberSprite(value));
 }
 
 Engine::Vec3 GameController::TargetBubblePos() const {
-    if (links.targetBubblePos) return links.targetBubblePos();
-    if (Engine::Node* bubble = FindByName(_window.Get(), "target_bubble_node")) return bubble->WorldPosition();
-    return {};
+    BoardView* view = View();
+    return view ? view->TargetBubblePos() : Engine::Vec3{};
 }
 
 // ---------------------------------------------------------------- game score
@@ -153,7 +139,7 @@ Engine::Vec3 GameController::TargetBubblePos() const {
 void GameController::UpdateScore() {
     _score = Vendor::Instance().GetScore();
     _luckyDrawTotalScore = Vendor::Instance().GetNextDrawScore();
-    if (links.updateLocalLuckyDraw) links.updateLocalLuckyDraw(_score != 0);
+    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(_score != 0);
 }
 
 void GameController::AddScore(int score) {
@@ -170,16 +156,16 @@ void GameController::SetScore(int value) {
         // A full bar empties on the next change, whatever it adds.
         _score = 0;
         Engine::Log::Info("----- 关闭手指提示 -------");
-        if (links.setWithdraw2Hint) links.setWithdraw2Hint(false);
+        if (BoardView* view = View()) view->SetWithdraw2Hint(false);
     } else if (value < total) {
         _score = value;
     } else {
         _score = total;
         Engine::Log::Info("----- 打开手指提示 -------");
-        if (links.setWithdraw2Hint) links.setWithdraw2Hint(true);
+        if (BoardView* view = View()) view->SetWithdraw2Hint(true);
     }
     UserMan::Instance().UserData().luckydrawScore = _score;
-    if (links.updateLocalLuckyDraw) links.updateLocalLuckyDraw(_score != 0);
+    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(_score != 0);
 }
 
 // ---------------------------------------------------------------- winning
@@ -193,10 +179,10 @@ void GameController::OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPo
     _state = GameState::Win;
     // Saved with the level just won: the next start plays on from here.
     UserMan::Instance().Save();
-    if (links.hideTargetBall) links.hideTargetBall();
+    if (BoardView* view = View()) view->HideTargetBall();
     if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
     ContinueWin(ballConfig, ballPos);
-    if (links.onTargetEvent) links.onTargetEvent(ballConfig.id);
+    _events.levelWon.Send(ballConfig.id);
 }
 
 void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ballPos) {
@@ -243,18 +229,12 @@ void GameController::OnGameLose() {
     if (_state == GameState::Lose) return;
     _state = GameState::Lose;
     Engine::Log::Info("----- OnGameLose -----");
+    _events.levelLost.Send();
     Engine::StartRoutine(GetNode(), OnGameOver());
 }
 
 void GameController::PlayCircleMask(GameBallBase& ball) {
-    if (links.playCircleMask) {
-        links.playCircleMask(ball);
-        return;
-    }
-    Engine::Node* maskNode = FindByName(_window.Get(), "circlemask");
-    auto* panel = maskNode ? maskNode->GetComponent<Engine::Image>() : nullptr;
-    Engine::Image* body = ball.BallImage();
-    if (panel && body) CircleMaskController::Instance().PlayAnimation(panel, body->GetNode(), ball.Radius());
+    if (BoardView* view = View()) view->PlayCircleMask(ball);
 }
 
 Engine::Routine GameController::OnGameOver() {
@@ -318,8 +298,8 @@ void GameController::OnGameOverClosed() {
     auto complete = [self] {
         if (GameController* c = self.Get()) c->OnSweepComplete();
     };
-    if (links.onUIWinningOut) {
-        links.onUIWinningOut(moveOut, complete, false);
+    if (BoardView* view = View()) {
+        view->OnUIWinningOut(moveOut, complete, false);
         return;
     }
     // No window to slide: the same moments, without the panels.
@@ -346,7 +326,7 @@ void GameController::OnSweepMoveOut() {
         if (!handedIn) CollectBall(ball);
     }
     _curBall.Reset();
-    if (links.hideTargetBall) links.hideTargetBall();
+    if (BoardView* view = View()) view->HideTargetBall();
 }
 
 void GameController::OnSweepComplete() {

@@ -115,18 +115,18 @@ Engine::Routine GameController::OnMergeNextBalls() {
         PlaySound(SFXPath::Merge, 0, 0.9f + 0.1f * static_cast<float>(_comboNumber));
         co_await OnBallsMerging(_mergeEvent);
         // Once the host says no more, the rest of this chain is not reported.
-        if (comboReports > 0 && links.onComboBall) comboReports = links.onComboBall();
+        if (comboReports > 0) comboReports = _events.comboCount.Ask().value_or(comboReports);
     }
     if (_comboNumber >= 2) {
         PlaySound(SFXPath::ComboVoicePath(_comboNumber), 0, 1);
-        if (links.showComboNumber) links.showComboNumber(_comboNumber);
+        if (BoardView* view = View()) view->ShowComboNumber(_comboNumber);
     }
     // The score lands when the spark reaches the lucky-draw bar.
     Engine::Ref<GameController> self(this);
     auto addScore = [self, chainScore] {
         if (GameController* c = self.Get()) c->AddScore(chainScore);
     };
-    if (links.showCombineAddExpFX) links.showCombineAddExpFX(chainPos, addScore);
+    if (BoardView* view = View()) view->ShowCombineAddExpFX(chainPos, addScore);
     else Engine::Delay(GetNode(), kChainScoreDelay, addScore);
     AddGuideBallNum(_comboNumber);
     _isOnMerging = false;
@@ -156,7 +156,7 @@ Engine::Routine GameController::OnBallsMerging(BallMergeEvent order) {
                 break;
             }
     }
-    if (links.showScore && survivor->Config()) links.showScore(survivor->Config()->score, survivor->Position());
+    if (BoardView* view = View(); view && survivor->Config()) view->ShowScore(survivor->Config()->score, survivor->Position());
     const float settle = survivor->Upgrade(*next, GenUid(), contact);
     ShowMergeLight(survivor);
     Engine::Ref<GameBallBase> kept(survivor);
@@ -169,7 +169,7 @@ Engine::Routine GameController::OnBallsMerging(BallMergeEvent order) {
 void GameController::CheckWinState(GameBallBase* ball) {
     const int value = ball->Value();
     _mergedValue = std::max(_mergedValue, value);
-    if (links.reportTask) links.reportTask(value);
+    _events.valueReached.Send(value);
     if (value >= MAX_BALL_VALUE) Add2048Num();
     if (_levelConfig && _mergedValue >= _levelConfig->targetValue) {
         _targetConfig = ball->Config();
@@ -192,7 +192,7 @@ void GameController::Add2048Num() {
 }
 
 void GameController::Update2048Num() {
-    if (links.setGoalNumber) links.setGoalNumber(Vendor::Instance().Get2048Count());
+    if (BoardView* view = View()) view->SetGoalNumber(Vendor::Instance().Get2048Count());
 }
 
 void GameController::DebugAdd2048() { Add2048Num(); }
@@ -205,23 +205,20 @@ void GameController::AddGuideBallNum(int num) {
         SetGuideBallFinished();
         return;
     }
-    if (links.openGuideMoney) links.openGuideMoney(Vendor::Instance().GuideWithdrawReward(), left);
+    _events.guideMoneyWanted.Send(Vendor::Instance().GuideWithdrawReward(), left);
 }
 
 void GameController::SetGuideBallFinished() {
     UserMan::Instance().SetGuideBallFinished(true);
-    if (links.onGuideFinished) links.onGuideFinished();
+    if (BoardView* view = View()) view->OnGuideFinished();
+    _events.guideFinished.Send();
 }
 
 // ---------------------------------------------------------------- effects
 
 void GameController::ShowMergeLight(GameBallBase* ball) {
     if (!ball) return;
-    if (links.showMergeLight) {
-        links.showMergeLight(*ball);
-        return;
-    }
-    if (_mergeLightPool && ball->Config()) _mergeLightPool->Show(*ball->Config(), ball->Position());
+    if (BoardView* view = View()) view->ShowMergeLight(*ball);
 }
 
 void GameController::ShowBubble(Engine::Vec3 worldPos) {
@@ -239,7 +236,7 @@ void GameController::ShowFXHitSparks(Engine::Vec2 pos) {
 }
 
 void GameController::ShowTXBubble(Engine::Vec2 localPos) {
-    if (links.showTXBubble) links.showTXBubble(localPos);
+    if (BoardView* view = View()) view->ShowTXBubble(localPos);
 }
 
 }  // namespace Game

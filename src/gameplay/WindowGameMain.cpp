@@ -18,6 +18,7 @@
 #include "gameplay/FxScore.h"
 #include "gameplay/FxTXBubble.h"
 #include "config/G.h"
+#include "gameplay/GameBallBase.h"
 #include "gameplay/GameLevelBase.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
@@ -88,6 +89,7 @@ void WindowGameMain::OnCreateOver() {
     _txtLuckyDrawInfo = text("txt_luckydraw_info");
     if (!_levelNode || !_ballNode || !_pointerNode || !_fx)
         Engine::Log::Error("WindowGameMain: the template lacks level_node, ball_node, pointer_node or fx");
+    if (Engine::Node* fx = _fx.Get()) _mergeLightPool = std::make_unique<FxMergeLightPool>(fx);
 }
 
 void WindowGameMain::Init() {
@@ -150,59 +152,22 @@ void WindowGameMain::BindSubViews() {
     if (features.bindBird && _fxBird) features.bindBird(_fxBird.Get());
 }
 
-void WindowGameMain::BindController(GameController* controller) {
-    if (!controller) return;
-    Engine::Ref<WindowGameMain> self(this);
-    GameControllerLinks& l = controller->links;
-    l.loadGameLevel = [self](int id) -> GameLevelBase* {
-        WindowGameMain* w = self.Get();
-        return w ? w->LoadGameLevel(id) : nullptr;
-    };
-    l.showScore = [self](int score, Vec3 pos) {
-        if (WindowGameMain* w = self.Get()) w->ShowScore(score, pos);
-    };
-    l.showComboNumber = [self](int combo) {
-        if (WindowGameMain* w = self.Get()) w->ShowComboNumber(combo);
-    };
-    l.showCombineAddExpFX = [self](Vec3 from, std::function<void()> done) {
-        if (WindowGameMain* w = self.Get()) w->ShowCombineAddExpFX(from, std::move(done));
-    };
-    l.setGoalNumber = [self](int count) {
-        if (WindowGameMain* w = self.Get()) w->SetGoalNumber(count);
-    };
-    l.onGuideFinished = [self] {
-        if (WindowGameMain* w = self.Get()) w->OnGuideFinished();
-    };
-    l.updateLocalLuckyDraw = [self](bool immediately) {
-        if (WindowGameMain* w = self.Get()) w->UpdateLocalLuckyDraw(immediately);
-    };
-    l.setWithdraw2Hint = [self](bool shown) {
-        if (WindowGameMain* w = self.Get()) w->SetWithdraw2Hint(shown);
-    };
-    l.hideTargetBall = [self] {
-        if (WindowGameMain* w = self.Get()) w->HideTargetBall();
-    };
-    l.showTXBubble = [self](Vec2 localPos) {
-        if (WindowGameMain* w = self.Get()) w->ShowTXBubble(localPos);
-    };
-    l.targetBubblePos = [self] {
-        WindowGameMain* w = self.Get();
-        return w ? w->TrageBubbleNodePos() : Vec3{};
-    };
-    l.updateTargetInfo = [self](std::shared_ptr<const Engine::Sprite> ball, std::shared_ptr<const Engine::Sprite> number) {
-        if (WindowGameMain* w = self.Get()) w->UpdateTargetInfo(std::move(ball), std::move(number));
-    };
-    l.onUIWinningOut = [self](std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning) {
-        if (WindowGameMain* w = self.Get()) w->OnUIWinningOut(std::move(onMoveOut), std::move(onComplete), winning);
-    };
-}
-
 // ---------------------------------------------------------------- the board
 
 GameLevelBase* WindowGameMain::LoadGameLevel(int id) {
     GameLevelBase* level = GameLevelBase::Create(_levelNode.Get(), id);
     if (level) _gameLevel = Engine::Ref<GameLevelBase>(level);
     return level;
+}
+
+void WindowGameMain::ShowMergeLight(GameBallBase& ball) {
+    if (_mergeLightPool && ball.Config()) _mergeLightPool->Show(*ball.Config(), ball.Position());
+}
+
+void WindowGameMain::PlayCircleMask(GameBallBase& ball) {
+    Engine::Image* panel = _circleMask.Get();
+    Engine::Image* body = ball.BallImage();
+    if (panel && body) CircleMaskController::Instance().PlayAnimation(panel, body->GetNode(), ball.Radius());
 }
 
 // ---------------------------------------------------------------- displays

@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "gameplay/BoardView.h"
+#include "gameplay/FxMergeLightPool.h"
 #include "gameplay/GameController.h"
 #include "ui/WindowBase.h"
 
@@ -33,7 +35,7 @@ class UITextLabel;
 // withdrawal prompt and hand hints, the menus and the skill buttons). The game controller is a
 // component on its node. Opened once, when the level is first entered; it lives as long as the
 // process.
-class WindowGameMain final : public WindowBase {
+class WindowGameMain final : public WindowBase, public BoardView {
 public:
     // The parts of the window that features of their own bring along. Each is set by the side
     // that provides it; while one is unset its nodes are there and do nothing.
@@ -79,29 +81,33 @@ public:
     void Init() override;
     void OnDestroy() override;
 
-    // Gives the controller on this window's node its display links.
-    void BindController(GameController* controller);
-
     // ---- the board
-    GameLevelBase* LoadGameLevel(int id);
+    GameLevelBase* LoadGameLevel(int id) override;
     GameLevelBase* GameLevel() const { return _gameLevel.Get(); }
 
-    // ---- displays the controller calls
-    void UpdateTargetInfo(std::shared_ptr<const Engine::Sprite> ballSp, std::shared_ptr<const Engine::Sprite> numSp);
-    void HideTargetBall();
-    void SetGoalNumber(int num);
-    void ShowScore(int score, Engine::Vec3 pos);
-    void ShowComboNumber(int number);
-    void ShowCombineAddExpFX(Engine::Vec3 startPos, std::function<void()> callback);
-    void UpdateLocalLuckyDraw(bool immediately);
+    // ---- displays the board asks for
+    void UpdateTargetInfo(std::shared_ptr<const Engine::Sprite> ballSp,
+                          std::shared_ptr<const Engine::Sprite> numSp) override;
+    void HideTargetBall() override;
+    void SetGoalNumber(int num) override;
+    void ShowScore(int score, Engine::Vec3 pos) override;
+    void ShowComboNumber(int number) override;
+    void ShowCombineAddExpFX(Engine::Vec3 startPos, std::function<void()> callback) override;
+    void UpdateLocalLuckyDraw(bool immediately) override;
     void SetWithdrawHint(bool active);
-    void SetWithdraw2Hint(bool active);
+    void SetWithdraw2Hint(bool active) override;
     void HideMenu();
     void ShowMenu();
     void ShowRedbagFly();
-    void OnUIWinningOut(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning);
-    void OnGuideFinished();
-    void ShowTXBubble(Engine::Vec2 localPos);
+    void OnUIWinningOut(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning) override;
+    void OnGuideFinished() override;
+    void ShowTXBubble(Engine::Vec2 localPos) override;
+    Engine::Vec3 TargetBubblePos() override { return TrageBubbleNodePos(); }
+    // The merge light from the window's pool, made under "fx" with four lights in advance.
+    void ShowMergeLight(GameBallBase& ball) override;
+    FxMergeLightPool* MergeLightPool() const { return _mergeLightPool.get(); }
+    // The circle mask closing on the ball the game over is about.
+    void PlayCircleMask(GameBallBase& ball) override;
 
     // ---- the economy popups reached from the window
     void OnClickSignin();
@@ -139,6 +145,7 @@ private:
 
     Engine::Ref<Engine::Node> _root, _levelNode, _ballNode, _pointer, _tmpCombo, _pointerNode, _groundNode;
     Engine::Ref<Engine::Node> _top, _bottom, _targetBubbleNode, _left, _right, _fx, _bomb, _hammer;
+    std::unique_ptr<FxMergeLightPool> _mergeLightPool;
     Engine::Ref<Engine::Node> _fxComboBingoNode, _fxComboNumberNode, _fxScoreNode, _fxBird;
     Engine::Ref<Engine::Node> _moneyPrompt, _targetPrompt, _bulletScreen, _menuItemBullet, _menuItemTask;
     Engine::Ref<Engine::Node> _handIcon1, _handIcon2, _withdrawal;

@@ -5,6 +5,7 @@
 
 #include "TestPreload.h"
 #include "TestDataDir.h"
+#include "FakeBoardView.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,14 +51,16 @@ protected:
         Game::ViewBase::HapticPlayer = [this](int type) { haptics.push_back(type); };
 
         window = MakeWindow(Game::UIMan::GetRootNode(Game::UILayer::Content));
-        controller = Game::GameController::CreateOn(window);
+        view = std::make_unique<FakeBoardView>(window);
+        controller = Game::GameController::CreateOn(window, view.get(), view.get());
         ASSERT_NE(controller, nullptr);
-        controller->links.onComboBall = [this] { return ++comboReports; };
+        Game::GameController::Events().comboCount.Answer([this] { return ++comboReports; });
     }
 
     void TearDown() override {
         Game::ViewBase::SoundPlayer = nullptr;
         Game::ViewBase::HapticPlayer = nullptr;
+        Game::GameController::Events().Clear();
         Game::UserMan::Instance().SetPlayStateSource(nullptr);
         Game::UserMan::Instance().Shutdown();
         GKIT::ResMan::Instance().maps.clear();
@@ -142,6 +145,7 @@ protected:
     Engine::Runtime runtime;
     Engine::Node* window = nullptr;
     Game::GameController* controller = nullptr;
+    std::unique_ptr<FakeBoardView> view;
     std::vector<Played> sounds;
     std::vector<int> haptics;
     int comboReports = 0;

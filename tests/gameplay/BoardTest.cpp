@@ -88,15 +88,7 @@ TEST_F(BoardFixture, AChainOfThreeMergesCountsOneComboWithRisingPitch) {
     StartBoard(5);
     const auto* balls = &GameConfig::Instance()->balls;
     ASSERT_GE(GameConfig::Instance()->levels.Get(5)->targetValue, 32);
-    std::vector<int> combos, scoresShown;
-    int flights = 0, lights = 0;
-    controller->links.showComboNumber = [&](int n) { combos.push_back(n); };
-    controller->links.showScore = [&](int score, Engine::Vec3) { scoresShown.push_back(score); };
-    controller->links.showCombineAddExpFX = [&](Engine::Vec3, std::function<void()> done) {
-        ++flights;
-        done();
-    };
-    controller->links.showMergeLight = [&](GameBallBase&) { ++lights; };
+    view->landAtOnce = true;
     // A column 8, 4, 2 on the floor and a 2 falling onto it.
     float y = FloorTop();
     Spawn(8, 0, y + 56);
@@ -113,11 +105,11 @@ TEST_F(BoardFixture, AChainOfThreeMergesCountsOneComboWithRisingPitch) {
     EXPECT_EQ(PitchesOf(SFXPath::Merge), (std::vector<float>{1.0f, 1.1f, 1.2f}));
     EXPECT_EQ(PitchesOf(SFXPath::ComboVoicePath(3)).size(), 1u);
     EXPECT_EQ(comboReports, 3);
-    EXPECT_EQ(combos, std::vector<int>{3});
-    EXPECT_EQ(scoresShown, (std::vector<int>{balls->GetByValue(2)->score, balls->GetByValue(4)->score,
+    EXPECT_EQ(view->combos, std::vector<int>{3});
+    EXPECT_EQ(view->scores, (std::vector<int>{balls->GetByValue(2)->score, balls->GetByValue(4)->score,
                                              balls->GetByValue(8)->score}));
-    EXPECT_EQ(flights, 1) << "one flight for the chain";
-    EXPECT_EQ(lights, 3);
+    EXPECT_EQ(view->flights, 1) << "one flight for the chain";
+    EXPECT_EQ(view->lights, 3);
     EXPECT_EQ(controller->Score(), balls->GetByValue(2)->score + balls->GetByValue(4)->score + balls->GetByValue(8)->score);
 }
 

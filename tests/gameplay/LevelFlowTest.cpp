@@ -25,12 +25,8 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         Game::SdkHooks::Instance().luckydrawTotalScore = [] { return 400; };
-        controller->links.openGuideHand = [this] { ++guidePopups; };
-        controller->links.openGuideWithdraw = [this] { ++guidePopups; };
-        controller->links.updateTargetInfo = [this](std::shared_ptr<const Engine::Sprite> ball,
-                                                    std::shared_ptr<const Engine::Sprite> number) {
-            targetSprites.push_back({std::move(ball), std::move(number)});
-        };
+        Game::GameController::Events().guideHandWanted.Subscribe([this] { ++guidePopups; });
+        Game::GameController::Events().guideWithdrawWanted.Subscribe([this] { ++guidePopups; });
     }
     void TearDown() override {
         Game::SdkHooks::Instance().luckydrawTotalScore = nullptr;
@@ -45,7 +41,6 @@ protected:
     }
 
     int guidePopups = 0;
-    std::vector<std::pair<std::shared_ptr<const Engine::Sprite>, std::shared_ptr<const Engine::Sprite>>> targetSprites;
 };
 
 TEST_F(LevelFlow, AnUnknownLevelIsLoggedAndStartsNothing) {
@@ -68,7 +63,7 @@ TEST_F(LevelFlow, AStartOnAnEmptyBoardEntersThenPlaysWithTheFirstDropValue) {
     EXPECT_EQ(controller->State(), GameState::Playing) << "0.5 s after a start on the saved board";
     ASSERT_NE(controller->CurBall(), nullptr);
     EXPECT_EQ(controller->CurBall()->Value(), Level(1)->dropValues[0]);
-    EXPECT_TRUE(targetSprites.empty()) << "no target display before the hand guide is finished";
+    EXPECT_TRUE(view->targetSprites.empty()) << "no target display before the hand guide is finished";
     EXPECT_EQ(guidePopups, 1) << "an unfinished hand guide opens a guide popup once play starts";
 }
 
@@ -79,9 +74,9 @@ TEST_F(LevelFlow, AFinishedHandGuideShowsTheTargetAndTheSavedBoardComesBack) {
     saved.SetLocalPosition({-150, 0});
     UserMan::Instance().UserData().balls = {saved};
     controller->StartLevel(1);
-    ASSERT_EQ(targetSprites.size(), 1u);
-    EXPECT_EQ(targetSprites[0].first, controller->GetBallSprite(Level(1)->targetValue));
-    EXPECT_EQ(targetSprites[0].second, controller->GetNumberSprite(Level(1)->targetValue));
+    ASSERT_EQ(view->targetSprites.size(), 1u);
+    EXPECT_EQ(view->targetSprites[0].first, controller->GetBallSprite(Level(1)->targetValue));
+    EXPECT_EQ(view->targetSprites[0].second, controller->GetNumberSprite(Level(1)->targetValue));
     EXPECT_EQ(SimulatedOf(4), 1) << "the saved ball is restored";
     EXPECT_EQ(guidePopups, 0);
 }
@@ -181,6 +176,9 @@ TEST_F(LevelFlow, ATargetOfFourIsWonByTheFirstMergeOfTwoTwosWhateverTheBoardHold
     level.id = 1;
     level.targetValue = 4;
     level.dropValues = {2};
+    std::vector<int> reached, won;
+    Game::GameController::Events().valueReached.Subscribe([&](int v) { reached.push_back(v); });
+    Game::GameController::Events().levelWon.Subscribe([&](int id) { won.push_back(id); });
     controller->StartLevel(&level, true);
     runtime.RunFor(1.1);
     Spawn(16, -300, RestY(16));
@@ -190,6 +188,8 @@ TEST_F(LevelFlow, ATargetOfFourIsWonByTheFirstMergeOfTwoTwosWhateverTheBoardHold
     Spawn(2, 250, RestY(2) + 2 * 40 + 20);
     runtime.RunFor(1.0);
     EXPECT_EQ(controller->State(), GameState::Win);
+    EXPECT_EQ(reached, std::vector<int>{4}) << "the merged ball's value, once";
+    EXPECT_EQ(won, std::vector<int>{controller->GetBallConfigByValue(4)->id}) << "the target ball's row";
 }
 
 TEST_F(LevelFlow, TheScoreStopsAtTheLuckyDrawTotalAndEmptiesOnTheNextChange) {
@@ -245,8 +245,11 @@ TEST_F(LevelFlow, ASecondLossReportIsIgnored) {
     controller->StartLevel(1);
     runtime.RunFor(0.6);
     Engine::LogCapture log;
+    int lost = 0;
+    Game::GameController::Events().levelLost.Subscribe([&] { ++lost; });
     controller->OnGameLose();
     controller->OnGameLose();
+    EXPECT_EQ(lost, 1);
     const auto& lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text == "----- OnGameLose -----"; }), 1);
 }

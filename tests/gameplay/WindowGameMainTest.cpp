@@ -275,5 +275,5 @@ TEST_F(WindowGameMainTest, AMergeOnTheBoardPlaysItsEffectsInTheWindow) {
     runtime->RunFor(3.0);
     EXPECT_EQ(activeBelow(window->FxNode(), "fx_merge_light_"), 0) << "the light went back to its pool";
     EXPECT_EQ(activeBelow(Part("fx_score"), "score_item"), 0);
-    EXPECT_GE(c->MergeLightPool()->IdleCount(), 4u);
+    EXPECT_GE(window->MergeLightPool()->IdleCount(), 4u);
 }
