@@ -79,12 +79,8 @@ Engine::Routine GameEntry::InitManagers() {
 }
 
 void GameEntry::CheckRemoteData() {
-    GameConfig* config = GameConfig::Instance();
-    if (!config) return;
-    const std::vector<int> scores = Vendor::Instance().GetRemoteBallScores();
-    auto& rows = config->balls.datas;
-    if (scores.size() < rows.size()) return;  // missing or short: the configured scores stay
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].score = scores[i];
+    // Missing or short: the configured scores stay.
+    GameConfig::ApplyBallScores(Vendor::Instance().GetRemoteBallScores());
 }
 
 void GameEntry::EnterGameLevel() {

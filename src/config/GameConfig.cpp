@@ -215,7 +215,7 @@ std::unique_ptr<GameConfig> GameConfig::Parse(const nlohmann::ordered_json& data
     return config;
 }
 
-GameConfig* GameConfig::Load() {
+std::shared_ptr<const GameConfig> GameConfig::Load() {
     auto asset = GKIT::ResMan::ResourcesLoad<Engine::JsonAsset>(kResourceName);
     if (!asset) {
         Engine::Log::Error("GameConfig: the built-in resource \"GameConfig\" is missing");
@@ -228,14 +228,22 @@ GameConfig* GameConfig::Load() {
         return nullptr;
     }
     _instance = std::move(config);
-    return _instance.get();
+    return _instance;
 }
 
-GameConfig* GameConfig::Instance() {
+std::shared_ptr<const GameConfig> GameConfig::Shared() {
     if (!_instance) return Load();
-    return _instance.get();
+    return _instance;
 }
 
-void GameConfig::SetInstance(std::unique_ptr<GameConfig> config) { _instance = std::move(config); }
+void GameConfig::ApplyBallScores(const std::vector<int>& scores) {
+    const std::shared_ptr<const GameConfig> current = Shared();
+    if (!current || scores.size() < current->balls.datas.size()) return;
+    auto next = std::make_shared<GameConfig>(*current);
+    for (size_t i = 0; i < next->balls.datas.size(); ++i) next->balls.datas[i].score = scores[i];
+    _instance = std::move(next);
+}
+
+void GameConfig::SetInstance(std::shared_ptr<const GameConfig> config) { _instance = std::move(config); }
 
 }  // namespace Game

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/AnimationCurve.h"
 #include "config/BallConfig.h"
@@ -13,8 +14,9 @@ namespace Game {
 
 // The game's configuration: ball, level and player-level tables, the bomb's flight curve, the
 // blank-package switch and the lucky-draw scores. Loaded from the built-in resource "GameConfig"
-// on first access and kept for the life of the process. Only the ball scores are ever changed
-// (replaced by the host's scores at start-up).
+// on first access; a loaded configuration never changes. The host's ball scores are published
+// once at start-up, before the board exists, as a new configuration (ApplyBallScores); whoever
+// points into the rows of a configuration holds it (Shared) so that a replacement cannot free them.
 class GameConfig {
 public:
     static constexpr const char* kResourceName = "GameConfig";
@@ -33,10 +35,14 @@ public:
 
     // The loaded configuration, loading it when none is held; null when it is missing or breaks
     // the table rules (the reason is logged as an error).
-    static GameConfig* Instance();
-    static GameConfig* Load();
+    static const GameConfig* Instance() { return Shared().get(); }
+    static std::shared_ptr<const GameConfig> Shared();
+    static std::shared_ptr<const GameConfig> Load();
+    // Publishes a copy of the configuration with the host's ball scores, one per row in row
+    // order; a missing or short list leaves the configured scores.
+    static void ApplyBallScores(const std::vector<int>& scores);
     // Replaces the held configuration (tests, the debug console); null forgets it.
-    static void SetInstance(std::unique_ptr<GameConfig> config);
+    static void SetInstance(std::shared_ptr<const GameConfig> config);
 
     // Reads and checks a configuration; on a fault, null and `error` names the JSON path and the
     // rule: eleven balls with ids 1 to 11 and values 2 to 2048 doubling, positive radii, level ids
@@ -45,7 +51,7 @@ public:
     static std::unique_ptr<GameConfig> Parse(const nlohmann::ordered_json& data, std::string* error);
 
 private:
-    static inline std::unique_ptr<GameConfig> _instance;
+    static inline std::shared_ptr<const GameConfig> _instance;
 };
 
 }  // namespace Game

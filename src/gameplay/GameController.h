@@ -97,7 +97,8 @@ public:
     // ---- configuration and sprites
     const LevelConfig* GetLevelConfig() const { return _levelConfig; }
     void SetLevelConfig(const LevelConfig* config) { _levelConfig = config; }
-    int CurLevelId() const { return _curLevelId; }
+    // The level on the board; 0 before the first start.
+    int CurLevelId() const { return _levelConfig ? _levelConfig->id : 0; }
     const Engine::SpriteAtlas* Atlas() const { return _atlas.get(); }
     const BallConfig* GetBallConfig(int id) const;
     const BallConfig* GetBallConfigByValue(int value) const;
@@ -183,7 +184,9 @@ public:
     int GuideBallNum() const { return _guideBallNum; }
 
     // ---- level flow: score, win and loss
-    int Score() const { return _score; }
+    // The game score, progress towards the next lucky draw. The player record keeps it (its
+    // `luckydrawScore`); the host's score replaces it whenever the host reports one.
+    int Score() const;
     void SetScore(int value);
     void UpdateScore();
     void AddScore(int score);
@@ -252,9 +255,8 @@ private:
     Engine::Vec3 _startPos = kStartPos;
     std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
     std::shared_ptr<const Engine::SpriteAtlas> _atlas;
-    GameConfig* _gameConfig = nullptr;
-    const LevelConfig* _levelConfig = nullptr;
-    int _curLevelId = 0;
+    std::shared_ptr<const GameConfig> _gameConfig;  // held: the level and ball rows point into it
+    const LevelConfig* _levelConfig = nullptr;  // the level on the board, a row of _gameConfig
     Engine::Ref<GameLevelBase> _curGameLevel;
     Engine::Vec2 _warningPos, _deadPos;
     int _warningCount = 0;
@@ -279,7 +281,6 @@ private:
     int _guideBallNum = 0;
 
     // level flow
-    int _score = 0;
     int _luckyDrawTotalScore = 400;
     int _levelStarts = 0;  // tells a level start's delayed entry into play from a later start's
 };

@@ -50,7 +50,7 @@ GameController::GameController() {
     _poolBalls.reserve(kBallCapacity);
     _disposedBalls.reserve(10);
     _mergeList.reserve(10);
-    _gameConfig = GameConfig::Instance();
+    _gameConfig = GameConfig::Shared();
     _atlas = GKIT::ResMan::LoadSpriteAtlas(G::Address::AtlasGameMain);
     _ballPrefab = GKIT::ResMan::LoadTemplate(G::Address::GameBall);
     if (!_atlas) Engine::Log::Warning(std::string("GameController: no atlas \"") + G::Address::AtlasGameMain + "\"");
@@ -82,7 +82,7 @@ GameController* GameController::CreateOn(Engine::Node* window, BoardView* view, 
     // Saves copy the level, the score and the balls in play from here.
     UserMan::Instance().SetPlayStateSource([ref = Engine::Ref<GameController>(controller)]() {
         std::optional<UserMan::PlayState> state;
-        if (GameController* c = ref.Get()) state = UserMan::PlayState{c->_curLevelId, c->_score, c->OutputBallInfo()};
+        if (GameController* c = ref.Get()) state = UserMan::PlayState{c->CurLevelId(), c->Score(), c->OutputBallInfo()};
         return state;
     });
     controller->InstallLevelFlow();
@@ -214,7 +214,6 @@ void GameController::ResetPhysicParams() {
 // ---------------------------------------------------------------- level scene
 
 void GameController::LoadGameLevel() {
-    _curLevelId = _levelConfig ? _levelConfig->id : 0;
     if (GameLevelBase* level = _curGameLevel.Get()) {
         level->HideWarning();
         return;

@@ -136,14 +136,16 @@ Engine::Vec3 GameController::TargetBubblePos() const {
 
 // ---------------------------------------------------------------- game score
 
+int GameController::Score() const { return UserMan::Instance().UserData().luckydrawScore; }
+
 void GameController::UpdateScore() {
-    _score = Vendor::Instance().GetScore();
+    UserMan::Instance().UserData().luckydrawScore = Vendor::Instance().GetScore();
     _luckyDrawTotalScore = Vendor::Instance().GetNextDrawScore();
-    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(_score != 0);
+    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(Score() != 0);
 }
 
 void GameController::AddScore(int score) {
-    SetScore(_score + score);
+    SetScore(Score() + score);
     Engine::Ref<GameController> self(this);
     Vendor::Instance().OnSubmitScore(score, [self] {
         if (GameController* c = self.Get()) c->UpdateScore();
@@ -152,20 +154,20 @@ void GameController::AddScore(int score) {
 
 void GameController::SetScore(int value) {
     const int total = _luckyDrawTotalScore;
-    if (_score >= total) {
+    int& score = UserMan::Instance().UserData().luckydrawScore;
+    if (score >= total) {
         // A full bar empties on the next change, whatever it adds.
-        _score = 0;
+        score = 0;
         Engine::Log::Info("----- 关闭手指提示 -------");
         if (BoardView* view = View()) view->SetWithdraw2Hint(false);
     } else if (value < total) {
-        _score = value;
+        score = value;
     } else {
-        _score = total;
+        score = total;
         Engine::Log::Info("----- 打开手指提示 -------");
         if (BoardView* view = View()) view->SetWithdraw2Hint(true);
     }
-    UserMan::Instance().UserData().luckydrawScore = _score;
-    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(_score != 0);
+    if (BoardView* view = View()) view->UpdateLocalLuckyDraw(score != 0);
 }
 
 // ---------------------------------------------------------------- winning
@@ -186,11 +188,12 @@ void GameController::OnGameWin(const BallConfig& ballConfig, Engine::Vec3 ballPo
 }
 
 void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ballPos) {
-    if (_gameConfig) _levelConfig = _gameConfig->levels.GetNext(_curLevelId);
+    // The won level stays the current one (and the one a save keeps) until the next one starts.
+    const LevelConfig* nextLevel = _gameConfig ? _gameConfig->levels.GetNext(CurLevelId()) : _levelConfig;
     Engine::Ref<GameController> self(this);
-    auto next = [self] {
+    auto next = [self, nextLevel] {
         // A loss reported while the window played (the debug option) owns the board now.
-        if (GameController* c = self.Get(); c && c->_state == GameState::Win) c->StartLevel(c->_levelConfig, true);
+        if (GameController* c = self.Get(); c && c->_state == GameState::Win) c->StartLevel(nextLevel, true);
     };
     auto* popup = UIMan::Instance().OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
     if (!popup) {
@@ -238,8 +241,6 @@ void GameController::PlayCircleMask(GameBallBase& ball) {
 }
 
 Engine::Routine GameController::OnGameOver() {
-    if (_gameConfig) _levelConfig = _gameConfig->levels.Get(1);
-
     // The highest ball, leaving out the last one (normally the ball waiting at the drop point).
     GameBallBase* highest = nullptr;
     float top = -999;
@@ -314,8 +315,8 @@ void GameController::OnSweepMoveOut() {
     data.level = 1;
     data.score = 0;
     SetScore(0);
-    // The record's level follows the level to be played, so the save at the end keeps level 1.
-    if (_levelConfig) _curLevelId = _levelConfig->id;
+    // Play goes back to level 1 from here, so the save at the end keeps level 1.
+    if (_gameConfig && _gameConfig->levels.Get(1)) _levelConfig = _gameConfig->levels.Get(1);
     for (const auto& ref : _balls) {
         GameBallBase* ball = ref.Get();
         if (!ball) continue;

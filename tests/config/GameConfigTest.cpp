@@ -32,7 +32,7 @@ Json ValidConfig() {
 TEST(GameConfig, ShippedConfigurationLoadsAndFollowsTheRules) {
     Engine::Runtime runtime;
     GameConfig::SetInstance(nullptr);
-    GameConfig* config = GameConfig::Instance();
+    const GameConfig* config = GameConfig::Instance();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config, GameConfig::Instance());
     ASSERT_EQ(config->balls.datas.size(), 11u);
@@ -128,4 +128,25 @@ TEST(GameConfig, AddressesAndConstants) {
     EXPECT_STREQ(G::Address::WindowGameMain, "game_main/window_game_main");
     EXPECT_STREQ(G::InGame::USERMONEYEVENT, "usermoneyevent");
     EXPECT_FLOAT_EQ(G::InGame::redpackageButtonTime, 2.0f);
+}
+
+TEST(GameConfig, HostBallScoresArePublishedAsANewConfigurationAndHoldersKeepTheirRows) {
+    Engine::Runtime runtime;
+    GameConfig::SetInstance(nullptr);
+    const std::shared_ptr<const GameConfig> before = GameConfig::Shared();
+    ASSERT_NE(before, nullptr);
+    const BallConfig* heldRow = before->balls.Get(1);
+    const int configured = heldRow->score;
+    GameConfig::ApplyBallScores({1, 2, 3});  // short: nothing changes
+    EXPECT_EQ(GameConfig::Shared(), before);
+    std::vector<int> scores;
+    for (int i = 0; i < GameConfig::kBallCount; ++i) scores.push_back(100 + i);
+    GameConfig::ApplyBallScores(scores);
+    const GameConfig* after = GameConfig::Instance();
+    ASSERT_NE(after, before.get());
+    EXPECT_EQ(after->balls.Get(1)->score, 100);
+    EXPECT_EQ(after->balls.Get(11)->score, 110);
+    EXPECT_EQ(heldRow->score, configured) << "a holder's rows neither change nor go away";
+    EXPECT_EQ(after->levels.datas.size(), before->levels.datas.size());
+    GameConfig::SetInstance(nullptr);
 }
