@@ -1,0 +1,50 @@
+// The save file and the stored settings across starts of the real game: records the level table
+// does not know, numbers out of range, damaged files set aside, leftovers of killed saves.
+
+#include "Scenario.h"
+
+using namespace Scenario;
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& fragment) {
+    size_t n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(GameRun, ASavedLevelTheTableDoesNotKnowStartsLevelOneAndKeepsTheRest) {
+    struct Case {
+        const char* level;  // the member's text in the save file; empty: no member at all
+        const char* shown;  // how the log line names it
+    };
+    const Case cases[] = {{"", "0"}, {"9999", "9999"}, {"-5", "-5"}, {"2147483647", "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.shown);
+        std::filesystem::remove_all(Data());
+        std::filesystem::create_directories(Data());
+        const std::string level = *c.level ? std::string("\"level\":") + c.level + "," : "";
+        WriteText(SaveFile(), "{\"userName\":\"Ann\"," + level + "\"luckydrawScore\":170,\"totalGoalNum\":4}");
+        const Result r = Play("until Playing\ndump\nquit\n");
+        ASSERT_EQ(r.code, 0) << r.log;
+        const Json& d = r.Last();
+        EXPECT_EQ(d["level"], 1);
+        EXPECT_EQ(d["user"]["level"], 1);
+        EXPECT_EQ(d["user"]["userName"], "Ann");
+        EXPECT_EQ(d["user"]["totalGoalNum"], 4);
+        EXPECT_EQ(d["score"], 170) << "the level starts from the record's lucky-draw score";
+        EXPECT_EQ(Count(r.log, std::string("the saved level ") + c.shown + " is not in the level table; starting level 1"),
+                  1u)
+            << r.log;
+        // The quit path saved the level that was played, so the next start is an ordinary one.
+        const Json saved = Json::parse(ReadText(SaveFile()), nullptr, false);
+        ASSERT_FALSE(saved.is_discarded());
+        EXPECT_EQ(saved["level"], 1);
+        EXPECT_EQ(saved["userName"], "Ann");
+        const Result again = Play("until Playing\ndump\n");
+        ASSERT_EQ(again.code, 0) << again.log;
+        EXPECT_EQ(again.log.find("is not in the level table"), std::string::npos) << again.log;
+    }
+}
