@@ -48,3 +48,22 @@ TEST_F(GameRun, ASavedLevelTheTableDoesNotKnowStartsLevelOneAndKeepsTheRest) {
         EXPECT_EQ(again.log.find("is not in the level table"), std::string::npos) << again.log;
     }
 }
+
+TEST_F(GameRun, SettingsWithAFloatPastItsRangeAreReadBackOnTheNextStart) {
+    // Day 357 is the day of the default --now; the float is beyond what a float holds.
+    WriteText(Data() / "settings.json",
+              R"({"ints": {"LOGINTIME": 357}, "floats": {"param_ball_bounce": 1e39}, "strings": {}})");
+    const auto hammers = [&] {
+        const Result r = Play("until Playing\ndump\nquit\n");
+        EXPECT_EQ(r.code, 0) << r.log;
+        EXPECT_EQ(r.log.find("Settings: cannot read"), std::string::npos) << r.log;
+        return r.dumps.empty() ? -1 : r.Last()["user"]["hammerNum"].get<int>();
+    };
+    EXPECT_EQ(hammers(), 0) << "the day was stored already: no gift";
+    EXPECT_EQ(hammers(), 0) << "the settings the game wrote still hold the day";
+    const Json settings = Json::parse(ReadText(Data() / "settings.json"), nullptr, false);
+    ASSERT_FALSE(settings.is_discarded());
+    EXPECT_EQ(settings["ints"]["LOGINTIME"], 357);
+    for (const auto& e : std::filesystem::directory_iterator(Data()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("settings.json.bad-")) << e.path();
+}
