@@ -20,7 +20,9 @@ TEST_F(GameRun, ASavedLevelTheTableDoesNotKnowStartsLevelOneAndKeepsTheRest) {
         const char* level;  // the member's text in the save file; empty: no member at all
         const char* shown;  // how the log line names it
     };
-    const Case cases[] = {{"", "0"}, {"9999", "9999"}, {"-5", "-5"}, {"2147483647", "2147483647"}};
+    const Case cases[] = {{"", "0"}, {"9999", "9999"}, {"-5", "-5"}, {"2147483647", "2147483647"},
+                          // 2^32 + 3 is past the int range: read as the largest int, not wrapped to 3.
+                          {"4294967299", "2147483647"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("level ") + c.shown);
         std::filesystem::remove_all(Data());
@@ -66,4 +68,16 @@ TEST_F(GameRun, SettingsWithAFloatPastItsRangeAreReadBackOnTheNextStart) {
     EXPECT_EQ(settings["ints"]["LOGINTIME"], 357);
     for (const auto& e : std::filesystem::directory_iterator(Data()))
         EXPECT_FALSE(e.path().filename().string().starts_with("settings.json.bad-")) << e.path();
+}
+
+TEST_F(GameRun, TheDailyGiftLeavesFullSkillCountsFull) {
+    WriteText(SaveFile(), R"({"level":1,"bombNum":2147483647,"hammerNum":2147483647})");
+    const Result r = Play("until Playing\ndump\nquit\n");  // a first start of the day: the gift
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.Last()["user"]["hammerNum"], 2147483647);
+    EXPECT_EQ(r.Last()["user"]["bombNum"], 2147483647);
+    const Json saved = Json::parse(ReadText(SaveFile()), nullptr, false);
+    ASSERT_FALSE(saved.is_discarded());
+    EXPECT_EQ(saved["hammerNum"], 2147483647);
+    EXPECT_EQ(saved["bombNum"], 2147483647);
 }
