@@ -232,6 +232,13 @@ bool UserDataIO::Save(const UserData& data, std::string* error) {
     if (auto current = Engine::Files::ReadAll(file); current && FromJson(*current)) {
         if (!Write(backup, *current, &why))
             Engine::Log::Warning("UserData: the backup " + backup.string() + " was not refreshed: " + why);
+    } else if (current && current->find_first_not_of(" \t\r\n") != std::string::npos) {
+        // Damaged since it was read (or it could not be set aside then): keep it before it is
+        // replaced.
+        auto aside = Engine::Files::SetAside(file);
+        Engine::Log::Warning("UserData: " + file.string() + " is damaged; " +
+                             (aside ? "kept it as " + aside->string() : std::string("could not keep it")) +
+                             " before saving");
     }
     if (!Write(file, ToJson(data), &why)) {
         Engine::Log::Error("UserData: cannot save " + file.string() + ": " + why);

@@ -98,6 +98,21 @@ TEST_F(UserDataIOTest, DamagedFileNeverReplacesTheBackup) {
     EXPECT_EQ(UserDataIO::FromJson(*backup), good);
 }
 
+TEST_F(UserDataIOTest, AFileDamagedAfterLoadingIsKeptBeforeTheSaveReplacesIt) {
+    ASSERT_TRUE(UserDataIO::Save(Sample()));
+    const UserData loaded = UserDataIO::LoadOrCreat();
+    WriteSave("{\"level\": 9, damaged");
+    Engine::LogCapture log;
+    ASSERT_TRUE(UserDataIO::Save(loaded));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "is damaged; kept it as"));
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(_dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos)
+            aside.push_back(Engine::Files::ReadAll(e.path()).value_or(""));
+    EXPECT_EQ(aside, std::vector<std::string>{"{\"level\": 9, damaged"});
+    EXPECT_EQ(UserDataIO::LoadOrCreat(), loaded);
+}
+
 TEST_F(UserDataIOTest, CrashBetweenTemporaryWriteAndRenameLosesNothing) {
     UserData before = Sample();
     ASSERT_TRUE(UserDataIO::Save(before));

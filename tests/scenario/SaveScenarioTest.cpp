@@ -3,6 +3,8 @@
 
 #include "Scenario.h"
 
+#include <set>
+
 using namespace Scenario;
 
 namespace {
@@ -49,6 +51,36 @@ TEST_F(GameRun, ASavedLevelTheTableDoesNotKnowStartsLevelOneAndKeepsTheRest) {
         ASSERT_EQ(again.code, 0) << again.log;
         EXPECT_EQ(again.log.find("is not in the level table"), std::string::npos) << again.log;
     }
+}
+
+TEST_F(GameRun, StartsWithOneDateKeepEveryDamagedSaveFile) {
+    // Every start with one --now sets a damaged file aside at the same simulated moment.
+    const auto damage = [&](int i) { WriteText(SaveFile(), "{\"level\": 3, \"balls\": [damaged " + std::to_string(i)); };
+    const auto asideNames = [&] {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(Data()))
+            if (e.path().filename().string().starts_with("pebble_saved_user_data.bin.bad-")) out.push_back(e.path());
+        return out;
+    };
+    damage(0);
+    const Result first = Play("until Playing\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.log;
+    const auto firstNames = asideNames();
+    ASSERT_EQ(firstNames.size(), 1u) << first.log;
+    // The earlier starts of that date took the name and its next hundred variants.
+    for (int n = 1; n <= 100; ++n) WriteText(firstNames[0].string() + "-" + std::to_string(n), "earlier " + std::to_string(n));
+    for (int i = 1; i <= 3; ++i) {
+        damage(i);
+        const Result r = Play("until Playing\nquit\n");
+        ASSERT_EQ(r.code, 0) << r.log;
+        EXPECT_NE(r.log.find("the damaged file is kept as"), std::string::npos) << r.log;
+    }
+    std::set<std::string> texts;
+    for (const auto& name : asideNames()) texts.insert(ReadText(name));
+    EXPECT_EQ(texts.size(), 104u);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_TRUE(texts.count("{\"level\": 3, \"balls\": [damaged " + std::to_string(i))) << "damaged file " << i << " was lost";
+    for (int n = 1; n <= 100; ++n) EXPECT_TRUE(texts.count("earlier " + std::to_string(n))) << n;
 }
 
 TEST_F(GameRun, SettingsWithAFloatPastItsRangeAreReadBackOnTheNextStart) {

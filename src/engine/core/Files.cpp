@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -93,17 +95,25 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std
 }
 
 std::optional<std::filesystem::path> Files::SetAside(const std::filesystem::path& path) {
+    // The time only makes the name easy to read: the simulated clock gives the same time to every
+    // start, so a counter keeps the names apart, and the rename never replaces a file already
+    // set aside, whatever other process is setting files aside at the same moment.
     const std::string stamp = std::to_string(Clock::UtcMilliseconds());
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (uint64_t attempt = 0;; ++attempt) {
         std::filesystem::path aside = path;
         aside += ".bad-" + stamp + (attempt ? "-" + std::to_string(attempt) : "");
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // A file system without the no-replace rename: look first, then rename.
         std::error_code ec;
-        if (std::filesystem::exists(aside, ec)) continue;
+        const bool taken = std::filesystem::exists(aside, ec);
+        if (ec) return std::nullopt;
+        if (taken) continue;
         std::filesystem::rename(path, aside, ec);
         if (ec) return std::nullopt;
         return aside;
     }
-    return std::nullopt;
 }
 
 bool Files::EnsureDirectory(const std::filesystem::path& dir, std::string* error) {

@@ -16,8 +16,9 @@ public:
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
     // The whole file; nothing when it cannot be read (then `error` says why).
     static std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
-    // Moves an unreadable file out of the way under a new name ("<name>.bad-<time>") and returns
-    // that name. Never deletes it.
+    // Moves an unreadable file (or folder) out of the way under a new name ("<name>.bad-<time>",
+    // "<name>.bad-<time>-<n>" when that is taken) and returns that name. Never deletes it and
+    // never replaces a file set aside before, whatever the clock says.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
     // Creates the folder and its parents.
     static bool EnsureDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
