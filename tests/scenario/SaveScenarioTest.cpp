@@ -113,3 +113,22 @@ TEST_F(GameRun, TheDailyGiftLeavesFullSkillCountsFull) {
     EXPECT_EQ(saved["hammerNum"], 2147483647);
     EXPECT_EQ(saved["bombNum"], 2147483647);
 }
+
+TEST_F(GameRun, AStartClearsAwayTheTemporaryFilesOfKilledSaves) {
+    const auto leftover = Data() / ".pebble_saved_user_data.bin.tmp-k1lled";
+    const auto settingsLeftover = Data() / ".settings.json.tmp-0Ab9Zz";
+    const auto notOurs = Data() / "pebble_saved_user_data.bin.tmp-k1lled";
+    WriteText(leftover, "{\"uid\":null,\"userName\":\"Us");
+    WriteText(settingsLeftover, "{\"ints\": {");
+    WriteText(notOurs, "someone else's");
+    const Result r = Play("until Playing\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_FALSE(std::filesystem::exists(settingsLeftover));
+    EXPECT_EQ(ReadText(notOurs), "someone else's");
+    EXPECT_NE(r.log.find("removed " + leftover.string() + ", left behind by a save that did not finish"), std::string::npos)
+        << r.log;
+    // The saves of the run itself left nothing behind either.
+    for (const auto& e : std::filesystem::directory_iterator(Data()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}

@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -55,4 +59,36 @@ TEST_F(FilesTest, SetAsideNeverReusesANameWhenTheClockStandsStill) {
     std::set<std::string> texts;
     for (const fs::path& name : names) texts.insert(Read(name));
     for (int k = 0; k < 150; ++k) EXPECT_TRUE(texts.count("damaged " + std::to_string(k))) << k;
+}
+
+TEST_F(FilesTest, LeftoversOfKilledSavesAreRemovedButNotAFileASaveHolds) {
+    // What a kill between the temporary write and the rename leaves behind.
+    const std::vector<std::string> leftovers = {".pebble_saved_user_data.bin.tmp-a1B2c3", ".settings.json.tmp-ZZZZZZ"};
+    // Not of that pattern: kept.
+    const std::vector<std::string> others = {"pebble_saved_user_data.bin", "notes.tmp-abcdef", ".settings.json.tmp-abc",
+                                             ".settings.json.tmp-abc-de", ".hidden", "pebble_saved_user_data.bin.bad-1"};
+    for (const auto& name : leftovers) Write(_dir / name, "half a rec");
+    for (const auto& name : others) Write(_dir / name, "keep");
+    fs::create_directory(_dir / ".folder.tmp-qwerty");
+    // A save that is running holds its temporary file locked.
+    const fs::path running = _dir / ".settings.json.tmp-Run123";
+    Write(running, "being written");
+    const int held = ::open(running.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    auto removed = Files::RemoveStaleTemporaries(_dir);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<fs::path>{_dir / leftovers[0], _dir / leftovers[1]}));
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(_dir / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(Read(_dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(_dir / ".folder.tmp-qwerty"));
+    EXPECT_EQ(Read(running), "being written");
+    ::close(held);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(_dir), std::vector<fs::path>{running}) << "once the save is gone, its file is a leftover too";
+
+    // A save writes through its own lock and leaves nothing behind.
+    ASSERT_TRUE(Files::WriteAtomic(_dir / "settings.json", "{}"));
+    EXPECT_TRUE(Files::RemoveStaleTemporaries(_dir).empty());
+    EXPECT_EQ(Read(_dir / "settings.json"), "{}");
 }
