@@ -132,3 +132,27 @@ TEST_F(GameRun, AStartClearsAwayTheTemporaryFilesOfKilledSaves) {
     for (const auto& e : std::filesystem::directory_iterator(Data()))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }
+
+TEST_F(GameRun, AFolderInThePlaceOfTheSaveFileOrTheSettingsIsNamedSoAndKept) {
+    std::filesystem::create_directories(SaveFile());
+    WriteText(SaveFile() / "inside.txt", "save folder");
+    std::filesystem::create_directories(Data() / "settings.json");
+    WriteText(Data() / "settings.json" / "inside.txt", "settings folder");
+    const Result r = Play("until Playing\ndump\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NE(r.log.find(SaveFile().string() + " cannot be read: it is a directory, not a file"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find("Settings: cannot read " + (Data() / "settings.json").string() + " (it is a directory, not a file)"),
+              std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("the file is empty"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("not valid JSON"), std::string::npos) << r.log;
+    // Both folders were moved aside with what they held, and the game wrote its files.
+    std::set<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(Data()))
+        if (e.is_directory()) kept.insert(ReadText(e.path() / "inside.txt"));
+    EXPECT_EQ(kept, (std::set<std::string>{"save folder", "settings folder"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(SaveFile()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Data() / "settings.json"));
+    EXPECT_EQ(Json::parse(ReadText(SaveFile()), nullptr, false)["level"], 1);
+}

@@ -124,6 +124,11 @@ std::vector<std::filesystem::path> Files::RemoveStaleTemporaries(const std::file
 }
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std::string* error) {
+    // A folder opens as a stream that reads as nothing, which would pass for an empty file.
+    if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "it is a directory, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = Errno("cannot open " + path.string());

@@ -15,7 +15,7 @@ public:
     // synced, then renamed over the target (and the folder synced). On failure the old file is
     // untouched and `error` says why.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
-    // The whole file; nothing when it cannot be read (then `error` says why).
+    // The whole file; nothing when it cannot be read or is a folder (then `error` says why).
     static std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
     // Moves an unreadable file (or folder) out of the way under a new name ("<name>.bad-<time>",
     // "<name>.bad-<time>-<n>" when that is taken) and returns that name. Never deletes it and

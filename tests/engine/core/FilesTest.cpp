@@ -92,3 +92,12 @@ TEST_F(FilesTest, LeftoversOfKilledSavesAreRemovedButNotAFileASaveHolds) {
     EXPECT_TRUE(Files::RemoveStaleTemporaries(_dir).empty());
     EXPECT_EQ(Read(_dir / "settings.json"), "{}");
 }
+
+TEST_F(FilesTest, AFolderIsNotReadAsAnEmptyFile) {
+    fs::create_directory(_dir / "save.bin");
+    std::string why;
+    EXPECT_FALSE(Files::ReadAll(_dir / "save.bin", &why));
+    EXPECT_EQ(why, "it is a directory, not a file");
+    Write(_dir / "empty", "");
+    EXPECT_EQ(Files::ReadAll(_dir / "empty"), std::string());
+}
