@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,8 @@ bool Write(const std::filesystem::path& path, std::string_view text, std::string
 // Numbers past the range of their field are read as the nearest number the field holds, never
 // wrapped round; `notes` says which.
 void Note(std::vector<std::string>* notes, const char* key, const Json& value, const std::string& readAs) {
-    if (notes) notes->push_back(std::string("member \"") + key + "\" (" + value.dump() + ") is out of range; read as " + readAs);
+    if (notes)
+        notes->push_back(std::string("member \"") + key + "\" (" + value.dump() + ") is out of range; read as " + readAs);
 }
 
 // Reads an int member when present; a member of another type is a fault.
@@ -147,12 +149,15 @@ std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string*
         return std::nullopt;
     }
     UserData d;
-    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error) ||
-        !ReadInt(j, "level", d.level, error, notes) || !ReadInt(j, "score", d.score, error, notes) ||
-        !ReadInt(j, "bombNum", d.bombNum, error, notes) || !ReadInt(j, "hammerNum", d.hammerNum, error, notes) ||
-        !ReadInt(j, "luckydrawScore", d.luckydrawScore, error, notes) || !ReadInt(j, "userLevel", d.userLevel, error, notes) ||
-        !ReadInt(j, "userLevelExp", d.userLevelExp, error, notes) || !ReadInt(j, "totalGoalNum", d.totalGoalNum, error, notes))
-        return std::nullopt;
+    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error)) return std::nullopt;
+    const std::pair<const char*, int UserData::*> ints[] = {
+        {"level", &UserData::level},         {"score", &UserData::score},
+        {"bombNum", &UserData::bombNum},     {"hammerNum", &UserData::hammerNum},
+        {"luckydrawScore", &UserData::luckydrawScore}, {"userLevel", &UserData::userLevel},
+        {"userLevelExp", &UserData::userLevelExp},     {"totalGoalNum", &UserData::totalGoalNum},
+    };
+    for (const auto& [key, field] : ints)
+        if (!ReadInt(j, key, d.*field, error, notes)) return std::nullopt;
     auto balls = j.find("balls");
     if (balls != j.end() && !balls->is_null()) {
         if (!balls->is_array()) {
