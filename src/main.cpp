@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plumory: %s\n", error.c_str());
         return 1;
     }
+    // Saves killed before their rename leave temporary files behind; a start clears them away.
+    for (const auto& file : Engine::Files::RemoveStaleTemporaries(Engine::DataDirectory::Get()))
+        Engine::Log::Info("Files: removed " + file.string() + ", left behind by a save that did not finish");
     Engine::Settings::OpenInstance(Engine::DataDirectory::Get() / Engine::Settings::kFileName);
     if (options.seed) {
         Engine::Random::Global().Seed(*options.seed);

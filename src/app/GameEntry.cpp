@@ -86,8 +86,20 @@ void GameEntry::CheckRemoteData() {
 void GameEntry::EnterGameLevel() {
     _gameCon = GameController::Create();
     if (!_gameCon) return;
-    // The board asks for its music when a level loads.
-    _gameCon->StartLevel(UserMan::Instance().UserData().level);
+    _gameCon->StartLevel(PlayableLevel(UserMan::Instance().UserData()));
+}
+
+// A saved level the level table does not know (a record without a level, a damaged number)
+// would leave the board waiting for a level that never loads, and the quit path would save it
+// again; such a record plays level 1 instead and keeps everything else it holds.
+int GameEntry::PlayableLevel(Game::UserData& record) {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config || config->levels.datas.empty() || config->levels.Get(record.level)) return record.level;
+    const int first = config->levels.Get(1) ? 1 : config->levels.datas.front().id;
+    Engine::Log::Warning("GameEntry: the saved level " + std::to_string(record.level) +
+                         " is not in the level table; starting level " + std::to_string(first));
+    record.level = first;
+    return first;
 }
 
 void GameEntry::CheckFirstOpen() {

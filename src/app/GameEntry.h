@@ -4,6 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "framework/core/GSingletonMono.h"
+#include "player/UserData.h"
 
 namespace Game {
 
@@ -27,6 +28,8 @@ public:
     // Applies the business side's ball scores to the ball table (by position, in memory only).
     static void CheckRemoteData();
     void EnterGameLevel();
+    // The saved level when the level table has it; otherwise level 1, written into the record.
+    static int PlayableLevel(Game::UserData& record);
     // The first-open agreement gate: a player who has agreed before enters the level at once; a
     // new player is shown the user agreement first, enters on agreeing and quits on refusing.
     // The start-up sequence enters the level directly and does not call it.

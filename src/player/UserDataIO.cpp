@@ -1,5 +1,12 @@
 #include "player/UserDataIO.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <utility>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "framework/core/GLog.h"
@@ -20,15 +27,31 @@ bool Write(const std::filesystem::path& path, std::string_view text, std::string
     return Engine::Files::WriteAtomic(path, text, error);
 }
 
+// Numbers past the range of their field are read as the nearest number the field holds, never
+// wrapped round; `notes` says which.
+void Note(std::vector<std::string>* notes, const char* key, const Json& value, const std::string& readAs) {
+    if (notes)
+        notes->push_back(std::string("member \"") + key + "\" (" + value.dump() + ") is out of range; read as " + readAs);
+}
+
 // Reads an int member when present; a member of another type is a fault.
-bool ReadInt(const Json& j, const char* key, int& out, std::string* error) {
+bool ReadInt(const Json& j, const char* key, int& out, std::string* error, std::vector<std::string>* notes) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
     if (!it->is_number_integer()) {
         if (error) *error = std::string("member \"") + key + "\" is not a whole number";
         return false;
     }
-    out = it->get<int>();
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (it->is_number_unsigned()) {
+        const uint64_t v = it->get<uint64_t>();
+        out = v > uint64_t(kMax) ? kMax : static_cast<int>(v);
+        if (v > uint64_t(kMax)) Note(notes, key, *it, std::to_string(out));
+        return true;
+    }
+    const int64_t v = it->get<int64_t>();
+    out = static_cast<int>(std::clamp<int64_t>(v, kMin, kMax));
+    if (v != out) Note(notes, key, *it, std::to_string(out));
     return true;
 }
 
@@ -43,14 +66,23 @@ bool ReadText(const Json& j, const char* key, std::string& out, std::string* err
     return true;
 }
 
-bool ReadFloat(const Json& j, const char* key, float& out, std::string* error) {
+bool ReadFloat(const Json& j, const char* key, float& out, std::string* error, std::vector<std::string>* notes) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
     if (!it->is_number()) {
         if (error) *error = std::string("member \"") + key + "\" is not a number";
         return false;
     }
-    out = it->get<float>();
+    const double v = it->get<double>();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if (std::fabs(v) > kMax) {
+        out = v < 0 ? -kMax : kMax;
+        std::ostringstream text;
+        text << out;
+        Note(notes, key, *it, text.str());
+        return true;
+    }
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -105,7 +137,8 @@ std::string UserDataIO::ToJson(const UserData& data) {
     return j.dump();
 }
 
-std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string* error) {
+std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string* error,
+                                             std::vector<std::string>* notes) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = "not valid JSON";
@@ -116,12 +149,15 @@ std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string*
         return std::nullopt;
     }
     UserData d;
-    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error) ||
-        !ReadInt(j, "level", d.level, error) || !ReadInt(j, "score", d.score, error) ||
-        !ReadInt(j, "bombNum", d.bombNum, error) || !ReadInt(j, "hammerNum", d.hammerNum, error) ||
-        !ReadInt(j, "luckydrawScore", d.luckydrawScore, error) || !ReadInt(j, "userLevel", d.userLevel, error) ||
-        !ReadInt(j, "userLevelExp", d.userLevelExp, error) || !ReadInt(j, "totalGoalNum", d.totalGoalNum, error))
-        return std::nullopt;
+    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error)) return std::nullopt;
+    const std::pair<const char*, int UserData::*> ints[] = {
+        {"level", &UserData::level},         {"score", &UserData::score},
+        {"bombNum", &UserData::bombNum},     {"hammerNum", &UserData::hammerNum},
+        {"luckydrawScore", &UserData::luckydrawScore}, {"userLevel", &UserData::userLevel},
+        {"userLevelExp", &UserData::userLevelExp},     {"totalGoalNum", &UserData::totalGoalNum},
+    };
+    for (const auto& [key, field] : ints)
+        if (!ReadInt(j, key, d.*field, error, notes)) return std::nullopt;
     auto balls = j.find("balls");
     if (balls != j.end() && !balls->is_null()) {
         if (!balls->is_array()) {
@@ -132,11 +168,14 @@ std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string*
             const Json& b = (*balls)[i];
             UserBallInfo info;
             std::string why = "not an object";
-            if (!b.is_object() || !ReadInt(b, "id", info.id, &why) || !ReadFloat(b, "x", info.x, &why) ||
-                !ReadFloat(b, "y", info.y, &why)) {
+            std::vector<std::string> ballNotes;
+            if (!b.is_object() || !ReadInt(b, "id", info.id, &why, &ballNotes) ||
+                !ReadFloat(b, "x", info.x, &why, &ballNotes) || !ReadFloat(b, "y", info.y, &why, &ballNotes)) {
                 if (error) *error = "balls[" + std::to_string(i) + "]: " + why;
                 return std::nullopt;
             }
+            if (notes)
+                for (auto& n : ballNotes) notes->push_back("balls[" + std::to_string(i) + "]: " + n);
             d.balls.push_back(info);
         }
     }
@@ -154,7 +193,11 @@ std::optional<UserData> UserDataIO::ReadFile(const std::filesystem::path& file, 
         error = "the file is empty";
         return std::nullopt;
     }
-    return FromJson(*text, &error);
+    std::vector<std::string> notes;
+    auto data = FromJson(*text, &error, &notes);
+    if (data)
+        for (const auto& n : notes) Engine::Log::Warning("UserData: " + file.string() + ": " + n);
+    return data;
 }
 
 UserData UserDataIO::LoadOrCreat() {
@@ -194,6 +237,13 @@ bool UserDataIO::Save(const UserData& data, std::string* error) {
     if (auto current = Engine::Files::ReadAll(file); current && FromJson(*current)) {
         if (!Write(backup, *current, &why))
             Engine::Log::Warning("UserData: the backup " + backup.string() + " was not refreshed: " + why);
+    } else if (current && current->find_first_not_of(" \t\r\n") != std::string::npos) {
+        // Damaged since it was read (or it could not be set aside then): keep it before it is
+        // replaced.
+        auto aside = Engine::Files::SetAside(file);
+        Engine::Log::Warning("UserData: " + file.string() + " is damaged; " +
+                             (aside ? "kept it as " + aside->string() : std::string("could not keep it")) +
+                             " before saving");
     }
     if (!Write(file, ToJson(data), &why)) {
         Engine::Log::Error("UserData: cannot save " + file.string() + ": " + why);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/UserData.h"
 
@@ -37,8 +38,10 @@ public:
     // The JSON text of a record, members in field order, an empty uid as null.
     static std::string ToJson(const UserData& data);
     // A record from JSON text; members missing from the text keep their empty value. Null, with
-    // the reason in `error`, when the text is not JSON or a member has the wrong type.
-    static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr);
+    // the reason in `error`, when the text is not JSON or a member has the wrong type. A number
+    // past its field's range reads as the nearest one the field holds, with a line in `notes`.
+    static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr,
+                                            std::vector<std::string>* notes = nullptr);
 
     // How files are replaced (tests put a writer here that fails part-way, as a crash would).
     using Writer = std::function<bool(const std::filesystem::path&, std::string_view, std::string*)>;

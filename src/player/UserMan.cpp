@@ -1,6 +1,8 @@
 #include "player/UserMan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,14 @@
 #include "player/UserDataIO.h"
 
 namespace Game {
+namespace {
+
+// Counts stop at the ends of the int range instead of wrapping round.
+int Saturated(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void UserMan::Init() {
     _userData = UserDataIO::LoadOrCreat();
@@ -66,22 +76,32 @@ bool UserMan::Save() {
 }
 
 void UserMan::AddHammmerNum(int n) {
-    _userData.hammerNum += n;
+    _userData.hammerNum = Saturated(int64_t{_userData.hammerNum} + n);
+    GKIT::GEvent::Send(kHammerEvent);
+}
+
+void UserMan::SubHammmerNum(int n) {
+    _userData.hammerNum = Saturated(int64_t{_userData.hammerNum} - n);
     GKIT::GEvent::Send(kHammerEvent);
 }
 
 void UserMan::AddBombNum(int n) {
-    _userData.bombNum += n;
+    _userData.bombNum = Saturated(int64_t{_userData.bombNum} + n);
+    GKIT::GEvent::Send(kBombEvent);
+}
+
+void UserMan::SubBombNum(int n) {
+    _userData.bombNum = Saturated(int64_t{_userData.bombNum} - n);
     GKIT::GEvent::Send(kBombEvent);
 }
 
 void UserMan::UserLevelUp() {
-    _userData.userLevel += 1;
+    _userData.userLevel = Saturated(int64_t{_userData.userLevel} + 1);
     Save();
 }
 
 void UserMan::AddUserExp(int amount) {
-    _userData.userLevelExp += amount;
+    _userData.userLevelExp = Saturated(int64_t{_userData.userLevelExp} + amount);
     Save();
 }
 

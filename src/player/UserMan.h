@@ -43,10 +43,11 @@ public:
     // Nothing without a game in progress; false when the file could not be written.
     bool Save();
 
+    // Counts change by n and stop at the ends of the int range.
     void AddHammmerNum(int n);
-    void SubHammmerNum(int n) { AddHammmerNum(-n); }
+    void SubHammmerNum(int n);
     void AddBombNum(int n);
-    void SubBombNum(int n) { AddBombNum(-n); }
+    void SubBombNum(int n);
 
     int UserLevel() const { return _userData.userLevel; }
     void UserLevelUp();

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 
 using namespace Game;
@@ -96,6 +98,21 @@ TEST_F(UserDataIOTest, DamagedFileNeverReplacesTheBackup) {
     EXPECT_EQ(UserDataIO::FromJson(*backup), good);
 }
 
+TEST_F(UserDataIOTest, AFileDamagedAfterLoadingIsKeptBeforeTheSaveReplacesIt) {
+    ASSERT_TRUE(UserDataIO::Save(Sample()));
+    const UserData loaded = UserDataIO::LoadOrCreat();
+    WriteSave("{\"level\": 9, damaged");
+    Engine::LogCapture log;
+    ASSERT_TRUE(UserDataIO::Save(loaded));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "is damaged; kept it as"));
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(_dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos)
+            aside.push_back(Engine::Files::ReadAll(e.path()).value_or(""));
+    EXPECT_EQ(aside, std::vector<std::string>{"{\"level\": 9, damaged"});
+    EXPECT_EQ(UserDataIO::LoadOrCreat(), loaded);
+}
+
 TEST_F(UserDataIOTest, CrashBetweenTemporaryWriteAndRenameLosesNothing) {
     UserData before = Sample();
     ASSERT_TRUE(UserDataIO::Save(before));
@@ -129,4 +146,43 @@ TEST_F(UserDataIOTest, TornMainFileAfterACrashIsRecoveredFromTheBackup) {
     const std::string full = ReadSave();
     WriteSave(full.substr(0, full.size() / 3));
     EXPECT_EQ(UserDataIO::LoadOrCreat(), before);
+}
+
+TEST_F(UserDataIOTest, NumbersPastTheirRangeAreClampedWithALineNeverWrapped) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* text;
+        int UserData::*member;  // null: the first ball's x
+        double expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"score":1000000000000000})", &UserData::score, kMax, "\"score\" (1000000000000000) is out of range; read as 2147483647"},
+        {R"({"level":4294967299})", &UserData::level, kMax, "\"level\" (4294967299) is out of range"},
+        {R"({"bombNum":-1000000000000000})", &UserData::bombNum, kMin, "\"bombNum\" (-1000000000000000)"},
+        {R"({"hammerNum":18446744073709551615})", &UserData::hammerNum, kMax, "\"hammerNum\" (18446744073709551615)"},
+        {R"({"totalGoalNum":2147483648})", &UserData::totalGoalNum, kMax, "\"totalGoalNum\" (2147483648)"},
+        {R"({"balls":[{"id":1,"x":1e39,"y":0}]})", nullptr, kFloatMax, "balls[0]: member \"x\" (1e+39) is out of range"},
+    };
+    for (const Case& c : cases) {
+        WriteSave(c.text);
+        Engine::LogCapture log;
+        const UserData d = UserDataIO::LoadOrCreat();
+        if (c.member) {
+            EXPECT_EQ(d.*c.member, static_cast<int>(c.expected)) << c.text;
+        } else {
+            ASSERT_EQ(d.balls.size(), 1u) << c.text;
+            EXPECT_EQ(d.balls[0].x, static_cast<float>(c.expected)) << c.text;
+        }
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.line)) << c.text;
+        EXPECT_FALSE(log.Contains("cannot be read")) << "the rest of the record is good: " << c.text;
+    }
+    // Numbers at the ends of the range are read as they are, without a line.
+    WriteSave(R"({"score":2147483647,"bombNum":-2147483648})");
+    Engine::LogCapture log;
+    const UserData d = UserDataIO::LoadOrCreat();
+    EXPECT_EQ(d.score, kMax);
+    EXPECT_EQ(d.bombNum, kMin);
+    EXPECT_TRUE(log.Lines().empty());
 }

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "framework/core/GEvent.h"
 
@@ -107,6 +109,42 @@ TEST_F(UserManTest, SkillCountsSendOneEventEach) {
     man.SubHammmerNum(1);
     EXPECT_EQ(bombs.count, 2);
     EXPECT_EQ(hammers.count, 2);
+}
+
+TEST_F(UserManTest, TheDailyGiftAndEveryCountAdderStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    WriteSave(R"({"level":1,"bombNum":2147483647,"hammerNum":2147483647,"userLevel":2147483647,)"
+              R"("userLevelExp":2147483646})");
+    SimulateDay(2026, 2, 1);
+    auto& man = UserMan::Instance();
+    man.Init();  // a new day: the gift meets full counts
+    EXPECT_EQ(man.UserData().hammerNum, kMax);
+    EXPECT_EQ(man.UserData().bombNum, kMax);
+    man.SetPlayStateSource([] { return UserMan::PlayState{1, 0, {}}; });
+    man.UserLevelUp();
+    man.AddUserExp(5);
+    EXPECT_EQ(man.UserData().userLevel, kMax);
+    EXPECT_EQ(man.UserData().userLevelExp, kMax);
+    const UserData saved = UserDataIO::LoadOrCreat();
+    EXPECT_EQ(saved.hammerNum, kMax);
+    EXPECT_EQ(saved.bombNum, kMax);
+
+    struct Step {
+        void (UserMan::*change)(int);
+        int start, n, expected;
+    };
+    const Step steps[] = {
+        {&UserMan::AddHammmerNum, kMax, kMax, kMax}, {&UserMan::AddBombNum, kMax - 1, 5, kMax},
+        {&UserMan::SubHammmerNum, kMin, 1, kMin},    {&UserMan::SubBombNum, 0, kMin, kMax},
+        {&UserMan::AddBombNum, kMin, -1, kMin},      {&UserMan::SubHammmerNum, kMax, kMax, 0},
+    };
+    for (const Step& step : steps) {
+        man.UserData().hammerNum = man.UserData().bombNum = step.start;
+        (man.*step.change)(step.n);
+        const bool hammer = step.change == &UserMan::AddHammmerNum || step.change == &UserMan::SubHammmerNum;
+        EXPECT_EQ(hammer ? man.UserData().hammerNum : man.UserData().bombNum, step.expected)
+            << step.start << " changed by " << step.n;
+    }
 }
 
 TEST_F(UserManTest, MoneyReportsKeepThePreviousValue) {

@@ -1,10 +1,14 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -43,6 +47,17 @@ std::filesystem::path g_dataDir;
 
 }  // namespace
 
+// A temporary file of WriteAtomic: "." + the target's name + ".tmp-" + six letters or digits.
+bool Files::IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kRandom = 6;
+    if (name.size() < 1 + 1 + kMark.size() + kRandom || name.front() != '.') return false;
+    if (name.substr(name.size() - kRandom - kMark.size(), kMark.size()) != kMark) return false;
+    for (char c : name.substr(name.size() - kRandom))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -52,32 +67,68 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view data
     std::string hidden = path.filename().string();
     hidden.insert(hidden.begin(), '.');
     hidden.append(".tmp-XXXXXX");
-    std::string tmpl = (dir / hidden).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return fail(Errno("cannot create a temporary file next to " + path.string()));
-    const std::string tmp = tmpl;
+    // The temporary file is locked from its creation to its rename, so that a start cleaning up
+    // the leftovers of killed saves leaves it alone. A cleaner that got in between the creation
+    // and the lock has removed it: then take a new one.
+    int fd = -1;
+    std::string tmp;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        std::string tmpl = (dir / hidden).string();
+        fd = ::mkstemp(tmpl.data());
+        if (fd < 0) return fail(Errno("cannot create a temporary file next to " + path.string()));
+        tmp = tmpl;
+        struct stat mine {}, named {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0 || ::stat(tmp.c_str(), &named) != 0 ||
+            mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) return fail("cannot keep a temporary file next to " + path.string());
     ::fchmod(fd, 0644);
     if (!WriteFully(fd, data) || ::fsync(fd) != 0) {
         const std::string why = Errno("cannot write " + tmp);
+        ::unlink(tmp.c_str());
         ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(why);
-    }
-    if (::close(fd) != 0) {
-        const std::string why = Errno("cannot close " + tmp);
-        ::unlink(tmp.c_str());
         return fail(why);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const std::string why = Errno("cannot replace " + path.string());
         ::unlink(tmp.c_str());
+        ::close(fd);
         return fail(why);
     }
+    // The data was synced before the rename; closing only lets go of the lock.
+    ::close(fd);
     SyncDirectory(dir);
     return true;
 }
 
+std::vector<std::filesystem::path> Files::RemoveStaleTemporaries(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path file = it->path();
+        if (!IsTemporaryName(file.filename().string()) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A save in progress (this process or another) holds its lock: leave that file alone.
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev && ::unlink(file.c_str()) == 0) {
+            removed.push_back(file);
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std::string* error) {
+    // A folder opens as a stream that reads as nothing, which would pass for an empty file.
+    if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "it is a directory, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = Errno("cannot open " + path.string());
@@ -93,17 +144,25 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std
 }
 
 std::optional<std::filesystem::path> Files::SetAside(const std::filesystem::path& path) {
+    // The time only makes the name easy to read: the simulated clock gives the same time to every
+    // start, so a counter keeps the names apart, and the rename never replaces a file already
+    // set aside, whatever other process is setting files aside at the same moment.
     const std::string stamp = std::to_string(Clock::UtcMilliseconds());
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (uint64_t attempt = 0;; ++attempt) {
         std::filesystem::path aside = path;
         aside += ".bad-" + stamp + (attempt ? "-" + std::to_string(attempt) : "");
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // A file system without the no-replace rename: look first, then rename.
         std::error_code ec;
-        if (std::filesystem::exists(aside, ec)) continue;
+        const bool taken = std::filesystem::exists(aside, ec);
+        if (ec) return std::nullopt;
+        if (taken) continue;
         std::filesystem::rename(path, aside, ec);
         if (ec) return std::nullopt;
         return aside;
     }
-    return std::nullopt;
 }
 
 bool Files::EnsureDirectory(const std::filesystem::path& dir, std::string* error) {

@@ -1,6 +1,9 @@
 #include "engine/core/Settings.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +14,51 @@ namespace Engine {
 namespace {
 std::unique_ptr<Settings> g_instance;
 
+// Whether the bytes are UTF-8 that JSON text can carry and give back unchanged.
+bool ValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and numbers past the last code point are not UTF-8.
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// A float the file can hold and read back: finite and within the range of a float.
+bool StorableFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
 // {"ints": {"k": 1}, "floats": {"k": 0.5}, "strings": {"k": "v"}}
+// A float the store cannot hold (out of range, or null as earlier builds wrote a non-finite
+// number) is left out with a line in `skipped`; the rest of the file is read.
 bool Parse(const std::string& text, std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out,
-           std::string& why) {
+           std::string& why, std::vector<std::string>& skipped) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         why = "not valid JSON";
@@ -33,11 +78,15 @@ bool Parse(const std::string& text, std::map<std::string, std::variant<int, floa
             return false;
         }
         for (const auto& [key, v] : body.items()) {
-            if (section == "ints" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
-                v.get<int64_t>() <= INT32_MAX)
-                out[key] = v.get<int>();
-            else if (section == "floats" && v.is_number())
-                out[key] = v.get<float>();
+            if (section == "ints" && v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT32_MAX))
+                out[key] = static_cast<int>(v.get<uint64_t>());
+            else if (section == "ints" && v.is_number_integer() && !v.is_number_unsigned() &&
+                     v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+                out[key] = static_cast<int>(v.get<int64_t>());
+            else if (section == "floats" && v.is_number() && StorableFloat(v.get<double>()))
+                out[key] = static_cast<float>(v.get<double>());
+            else if (section == "floats" && (v.is_number() || v.is_null()))
+                skipped.push_back("\"floats/" + key + "\" (" + v.dump() + ") is not a number a float can hold");
             else if (section == "strings" && v.is_string())
                 out[key] = v.get<std::string>();
             else {
@@ -47,6 +96,15 @@ bool Parse(const std::string& text, std::map<std::string, std::variant<int, floa
         }
     }
     return true;
+}
+
+// Keys and texts are written as JSON text, which holds only UTF-8: anything else would come
+// back changed.
+bool StorableText(std::string_view what, std::string_view key, std::string_view text) {
+    if (ValidUtf8(text)) return true;
+    Log::Warning("Settings: \"" + std::string(key) + "\" cannot store " + std::string(what) +
+                 " that is not UTF-8 text; kept as it was");
+    return false;
 }
 }  // namespace
 
@@ -65,8 +123,12 @@ void Settings::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return;
     std::string why;
+    std::vector<std::string> skipped;
     auto text = Files::ReadAll(_file, &why);
-    if (text && Parse(*text, _values, why)) return;
+    if (text && Parse(*text, _values, why, skipped)) {
+        for (const auto& line : skipped) Log::Warning("Settings: " + _file.string() + ": " + line + "; left out");
+        return;
+    }
     _values.clear();
     const auto aside = Files::SetAside(_file);
     Log::Error("Settings: cannot read " + _file.string() + " (" + why + "); " +
@@ -96,11 +158,13 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 }
 
 void Settings::SetInt(std::string_view key, int value) {
+    if (!StorableText("a key", key, key)) return;
     _values.insert_or_assign(std::string(key), value);
     _dirty = true;
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
+    if (!StorableText("a key", key, key)) return;
     if (!std::isfinite(value)) {
         Log::Warning("Settings: \"" + std::string(key) + "\" cannot store a non-finite number; kept as it was");
         return;
@@ -110,6 +174,7 @@ void Settings::SetFloat(std::string_view key, float value) {
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {
+    if (!StorableText("a key", key, key) || !StorableText("a text", key, value)) return;
     _values.insert_or_assign(std::string(key), std::string(value));
     _dirty = true;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -89,6 +91,7 @@ TEST_F(SettingsTest, UnreadableFilesAreSetAsideNotDeleted) {
         "[1, 2]",
         R"({"ints": {"a": "text"}})",
         R"({"ints": {"a": 99999999999}})",
+        R"({"ints": {"a": 18446744073709551615}})",
         R"({"colours": {}})",
         "",
     };
@@ -131,4 +134,70 @@ TEST_F(SettingsTest, DataDirectoryDefault) {
         EXPECT_EQ(DataDirectory::Default(), fs::path(home) / ".local/share/plumory");
     }
     if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST_F(SettingsTest, EverythingTheStoreHoldsReadsBackInFull) {
+    const float floats[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), 0.1f, -0.0f, 4.0f};
+    {
+        Settings s(File());
+        s.SetInt("min", INT32_MIN);
+        s.SetInt("max", INT32_MAX);
+        for (size_t i = 0; i < std::size(floats); ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
+        s.SetString("text", "玩家 \"one\"\n\t\\");
+        s.SetString("empty", "");
+        s.SetInt("键", 7);
+        LogCapture capture;
+        // What the file could not hold is refused before it is stored.
+        s.SetFloat("f0", std::numeric_limits<float>::infinity());
+        s.SetFloat("huge", static_cast<float>(std::numeric_limits<double>::infinity()));
+        s.SetString("bytes", "\xff\xfe");
+        s.SetString("overlong", "\xc0\xaf");
+        s.SetInt("bad\xe9key", 1);
+        EXPECT_EQ(capture.Lines().size(), 5u);
+        ASSERT_TRUE(s.Save());
+    }
+    LogCapture capture;
+    Settings s(File());
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+    EXPECT_EQ(Entries(), std::vector<fs::path>{Settings::kFileName}) << "nothing set aside";
+    EXPECT_EQ(s.GetInt("min"), INT32_MIN);
+    EXPECT_EQ(s.GetInt("max"), INT32_MAX);
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float back = s.GetFloat("f" + std::to_string(i), 99);
+        EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << i << ": " << back;
+    }
+    EXPECT_EQ(s.GetString("text"), "玩家 \"one\"\n\t\\");
+    EXPECT_TRUE(s.HasKey("empty"));
+    EXPECT_EQ(s.GetInt("键"), 7);
+    EXPECT_FALSE(s.HasKey("huge"));
+    EXPECT_FALSE(s.HasKey("bytes"));
+    EXPECT_FALSE(s.HasKey("overlong"));
+}
+
+TEST_F(SettingsTest, AFloatOutOfRangeIsLeftOutAndTheRestOfTheFileKept) {
+    // 1e39 is beyond a float; null is how earlier builds wrote a number that was not finite.
+    Write(R"({"ints": {"LOGINTIME": 357}, "floats": {"a": 1e39, "b": null, "c": 0.5, "d": -3.5e38}})");
+    {
+        LogCapture capture;
+        Settings s(File());
+        EXPECT_EQ(s.GetInt("LOGINTIME"), 357);
+        EXPECT_EQ(s.GetFloat("c"), 0.5f);
+        EXPECT_FALSE(s.HasKey("a"));
+        EXPECT_FALSE(s.HasKey("b"));
+        EXPECT_FALSE(s.HasKey("d"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"floats/a\" (1e+39) is not a number a float can hold"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"floats/b\" (null)"));
+        EXPECT_FALSE(capture.Contains(LogLevel::Error, "cannot read"));
+        s.SetInt("guide_hand_finished", 1);
+        ASSERT_TRUE(s.Save());
+    }
+    // The next start reads the file the game wrote, all of it.
+    LogCapture capture;
+    Settings s(File());
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+    EXPECT_EQ(Entries(), std::vector<fs::path>{Settings::kFileName});
+    EXPECT_EQ(s.GetInt("LOGINTIME"), 357);
+    EXPECT_EQ(s.GetInt("guide_hand_finished"), 1);
+    EXPECT_EQ(s.GetFloat("c"), 0.5f);
 }
