@@ -168,10 +168,12 @@ void RegisterPhysicsComponentTypes() {
                 bool ok = v->is_array() && v->size() >= 2;
                 for (size_t i = 0; ok && i < v->size(); ++i) {
                     const auto& p = (*v)[i];
-                    ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
-                    if (ok) recipe->shape.push_back({p[0].get<float>(), p[1].get<float>()});
+                    Vec2 point;
+                    ok = p.is_array() && p.size() == 2 && PropertyReader::FiniteNumber(p[0], point.x) &&
+                         PropertyReader::FiniteNumber(p[1], point.y);
+                    if (ok) recipe->shape.push_back(point);
                 }
-                if (!ok) r.Fail(r.PathOf("points"), "expected two or more points [x, y]");
+                if (!ok) r.Fail(r.PathOf("points"), "expected two or more points [x, y] of finite numbers");
             }
             return recipe;
         });

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/TempAssetRoot.h"
 
 using Game::CommandLine;
@@ -22,6 +24,9 @@ TEST(AssetFlags, ParseBothFormsAndRejectEmptyFolders) {
 TEST(AssetFlags, CheckerListsEveryFaultAndExitsNonZero) {
     TempAssetRoot root;
     for (const char* label : {"common", "game_main", "uipanel", "resources"}) root.Folder(label);
+    // The built-in resources the game cannot start without, as shipped.
+    for (const char* file : {"resources/GameConfig.json", "resources/UIRoot.template.json"})
+        std::filesystem::copy_file(Engine::Assets::DefaultRoot() / file, root.Path() / file);
     root.Write("common/a.template.json", R"({"root": {"name": "a", "components": [{"type": "Nope"}]}})");
     root.Write("uipanel/b.template.json", R"({"root": {"name": "b", "components": [{"type": "UIBinder",
         "properties": {"variables": [{"name": "n", "variableType": "Integer", "dataValue": "AQ=="}]}}]}})");

@@ -110,15 +110,19 @@ public:
     void Link(Component& component, const TemplateLinker& linker) const override {
         if (atlas.kind != TemplateRef::Kind::Asset) return;
         auto& img = static_cast<Image&>(component);
-        auto found = std::dynamic_pointer_cast<const SpriteAtlas>(linker.AssetAt(atlas.address));
-        auto s = found ? found->GetSprite(sprite) : nullptr;
+        std::string fault;
+        auto s = linker.SpriteAt(atlas, sprite, fault);
         if (!s) {
-            Log::Error("Image on \"" + img.GetNode()->Path() + "\": no sprite \"" + sprite + "\" in \"" + atlas.address +
-                       "\"" + (found ? "" : " (the atlas is not loaded)"));
+            Log::Error("Image on \"" + img.GetNode()->Path() + "\": " + fault);
             return;
         }
         img.SetSprite(std::move(s));
         if (nativeSize) img.SetNativeSize();
+    }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        std::string fault;
+        if (atlas.kind == TemplateRef::Kind::Asset && !linker.SpriteAt(atlas, sprite, fault))
+            errors.push_back(where.At("sprite", fault));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "framework/res/GRes.h"
 #include "framework/res/GResMap.h"
 #include "framework/ui/UIElementBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace GKIT {
 
@@ -84,6 +85,10 @@ T* ResMan::CreateUI(const std::string& address, Engine::Node* parent) {
         Engine::Log::Warning(kCreateUIFailLine);
         return nullptr;
     }
+    // A template that lacks what its view looks up is named with the view, as --check-assets names it.
+    if constexpr (UI::DeclaresNeeds<T>)
+        if (auto t = LoadTemplate(address))
+            for (const auto& e : UI::CheckViewNeeds(*t, T::Needs())) Engine::Log::Error("Asset " + e.Text());
     return UI::UIElementBase::Create<T>(copy);
 }
 
