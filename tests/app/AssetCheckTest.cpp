@@ -51,6 +51,17 @@ Json& Variables(Json& doc) {
 
 }  // namespace
 
+// A file nested past any real asset is named with its depth instead of being walked.
+TEST(AssetCheck, NamesADeeplyNestedAsset) {
+    ShippedCopy root;
+    root.Write("game_main/deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    const Outcome o = Check(root);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.errors.find("plumory: game_main/deep.json: JSON nested 100000 levels deep, more than the 256 an asset may have\n"),
+              std::string::npos)
+        << o.errors;
+}
+
 TEST(AssetCheck, TheShippedRootPasses) {
     ShippedCopy root;
     const Outcome o = Check(root);
