@@ -46,12 +46,13 @@ Engine::PhysicsMaterial2DPtr ReadMaterial(PropertyReader& r) {
     float friction = Engine::PhysicsMaterial2D::kDefaultFriction;
     float bounciness = Engine::PhysicsMaterial2D::kDefaultBounciness;
     for (const auto& [key, value] : v->items()) {
+        float number = 0;
         if (key == "name" && value.is_string()) {
             name = value.get<std::string>();
-        } else if (key == "friction" && value.is_number() && value.get<double>() >= 0) {
-            friction = value.get<float>();
-        } else if (key == "bounciness" && value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1) {
-            bounciness = value.get<float>();
+        } else if (key == "friction" && PropertyReader::FiniteNumber(value, number) && number >= 0) {
+            friction = number;
+        } else if (key == "bounciness" && PropertyReader::FiniteNumber(value, number) && number >= 0 && number <= 1) {
+            bounciness = number;
         } else {
             r.Fail(path + "/" + key, key == "name" || key == "friction" || key == "bounciness"
                                          ? "bad value (friction >= 0, bounciness 0..1, name a text)"

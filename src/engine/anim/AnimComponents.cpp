@@ -226,8 +226,10 @@ std::shared_ptr<const ComponentRecipe> ParseParticles(PropertyReader& r) {
         bool ok = bursts->is_array();
         for (size_t i = 0; ok && i < bursts->size(); ++i) {
             const auto& b = (*bursts)[i];
-            ok = b.is_object() && b.contains("time") && b["time"].is_number() && b.contains("count") && b["count"].is_number_integer();
-            if (ok) s.bursts.push_back({b["time"].get<float>(), b["count"].get<int>()});
+            float time = 0;
+            ok = b.is_object() && b.contains("time") && PropertyReader::FiniteNumber(b["time"], time) && b.contains("count") &&
+                 b["count"].is_number_integer();
+            if (ok) s.bursts.push_back({time, b["count"].get<int>()});
         }
         if (!ok) r.Fail(r.PathOf("bursts"), "expected a list of {\"time\": seconds, \"count\": n}");
     }
