@@ -15,6 +15,7 @@
 #include "gameplay/FxBubble.h"
 #include "gameplay/FxMergeLight.h"
 #include "gameplay/G.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
@@ -80,6 +81,20 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::FxMergeLight, &FxMergeLight::Needs},     {G::Address::FxBubble, &FxBubble::Needs},
 };
 
+// The templates every game makes: at start (the main window, its level scene, the balls) and
+// around the first merge and the end of a level.
+void CheckTemplatesPresent(const CheckedAssets& assets, std::vector<AssetError>& errors) {
+    std::string level = G::Address::GameLevelFormat;
+    level.replace(level.find("{0}"), 3, std::to_string(GameController::kLevelSceneNumber));
+    for (const std::string& address : {std::string(G::Address::WindowGameMain), level, std::string(G::Address::GameBall),
+                                       std::string(G::Address::FxMergeLight), std::string(G::Address::FxBubble),
+                                       std::string(G::Address::WindowSuccess), std::string(G::Address::WindowFailure)})
+        if (!assets.Find<Engine::TemplateAsset>(address)) {
+            const auto a = Engine::Address::Parse(address);
+            errors.push_back(AssetError{a ? a->label : address, "", "the game makes \"" + address + "\", which is no template here"});
+        }
+}
+
 void CheckViews(const CheckedAssets& assets, std::vector<AssetError>& errors) {
     for (const auto& view : kViewTemplates) {
         const auto address = Engine::Address::Parse(view.address);
@@ -101,7 +116,7 @@ int RunAssetCheck(const std::string& dir, std::ostream& out, std::ostream& err) 
     std::vector<std::string> required = GKIT::ResMan::preloadKeys;
     required.push_back(Engine::Assets::kResourcesFolder);
     const Engine::AssetCheckReport report =
-        Engine::AssetChecker::Check(dir, required, {CheckConfiguration, CheckUIRoot, CheckViews});
+        Engine::AssetChecker::Check(dir, required, {CheckConfiguration, CheckUIRoot, CheckTemplatesPresent, CheckViews});
     for (const auto& e : report.errors) err << "plumory: " << e.Text() << "\n";
     if (!report.Ok()) {
         out << "Assets in " << dir << ": " << report.errors.size() << " fault" << (report.errors.size() == 1 ? "" : "s")

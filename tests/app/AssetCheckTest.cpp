@@ -85,6 +85,8 @@ TEST(AssetCheck, RefusesWhatTheGameRefuses) {
         {"a level id written as text", "resources/GameConfig.json",
          [](Json& d) { d["levels"]["datas"][0]["id"] = "1"; }, "",
          "resources/GameConfig.json: /levels/datas/0/id: expected a whole number"},
+        {"a template the game makes, gone", level, [](Json& d) { d = Json::object(); }, "",
+         "game_main: the game makes \"game_main/game_level_1\", which is no template here"},
         {"a clip with an unknown key", "common/popup_animator.json",
          [](Json& d) { d["clips"]["open"]["speed"] = 2; }, "",
          "common/popup_animator.json: /clips/open/speed: unknown key \"speed\""},

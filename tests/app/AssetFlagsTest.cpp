@@ -23,10 +23,9 @@ TEST(AssetFlags, ParseBothFormsAndRejectEmptyFolders) {
 
 TEST(AssetFlags, CheckerListsEveryFaultAndExitsNonZero) {
     TempAssetRoot root;
-    for (const char* label : {"common", "game_main", "uipanel", "resources"}) root.Folder(label);
-    // The built-in resources the game cannot start without, as shipped.
-    for (const char* file : {"resources/GameConfig.json", "resources/UIRoot.template.json"})
-        std::filesystem::copy_file(Engine::Assets::DefaultRoot() / file, root.Path() / file);
+    // What the game cannot start without, as shipped, but for the sounds.
+    for (const char* label : {"common", "game_main", "uipanel", "resources"})
+        std::filesystem::copy(Engine::Assets::DefaultRoot() / label, root.Path() / label, std::filesystem::copy_options::recursive);
     root.Write("common/a.template.json", R"({"root": {"name": "a", "components": [{"type": "Nope"}]}})");
     root.Write("uipanel/b.template.json", R"({"root": {"name": "b", "components": [{"type": "UIBinder",
         "properties": {"variables": [{"name": "n", "variableType": "Integer", "dataValue": "AQ=="}]}}]}})");
