@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/AssetCheck.h"
 #include "engine/assets/Assets.h"
@@ -24,11 +25,13 @@ public:
     // Rewrites one JSON file; the text "@HUGE@" in the result is replaced by `huge` (JSON can
     // write numbers a float cannot hold, which the tree itself cannot keep).
     void Edit(const std::string& file, const std::function<void(Json&)>& change, const std::string& huge = "") const {
-        Json doc = Json::parse(*Engine::Files::ReadAll(Path() / file));
+        const auto text = Engine::Files::ReadAll(Path() / file);
+        if (!text) throw std::runtime_error("the shipped root has no " + file);
+        Json doc = Json::parse(*text);
         change(doc);
-        std::string text = doc.dump();
-        for (size_t at; (at = text.find("\"@HUGE@\"")) != std::string::npos;) text.replace(at, 8, huge);
-        Write(file, text);
+        std::string edited = doc.dump();
+        for (size_t at; (at = edited.find("\"@HUGE@\"")) != std::string::npos;) edited.replace(at, 8, huge);
+        Write(file, edited);
     }
 };
 
