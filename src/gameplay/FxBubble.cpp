@@ -8,6 +8,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& FxBubble::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"FxBubble", {{"target_fx", AnimatorHelper::kTypeName}}, {}};
+    return needs;
+}
+
 FxBubble* FxBubble::Create(Engine::Node* parent) { return GKIT::ResMan::CreateUI<FxBubble>(G::Address::FxBubble, parent); }
 
 void FxBubble::OnCreateOver() {

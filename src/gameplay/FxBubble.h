@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/ui/ViewBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Node;
@@ -18,6 +19,8 @@ class AnimatorHelper;
 // with its animation and hides itself at the animation's event with the empty name.
 class FxBubble : public ViewBase {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr const char* kOpenTrigger = "Open";
 
     // A copy of the target-effect template under `parent` (the main window's "fx"), bound; null

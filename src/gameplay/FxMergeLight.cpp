@@ -8,6 +8,11 @@
 #include "gameplay/GPoolObject.h"
 
 namespace Game {
+
+const GKIT::UI::ViewNeeds& FxMergeLight::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"FxMergeLight", {{"fx_light_1", "Image"}, {"fx_light_2", "Image"}, {"fx_ring", "Image"}, {"fx_spot", "ParticleSystem"}}, {}};
+    return needs;
+}
 namespace {
 
 void Tint(Engine::Image* image, Engine::Color rgb) {

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "framework/ui/ViewBase.h"
 #include "config/BallConfig.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Image;
@@ -17,6 +18,8 @@ namespace Game {
 // pool (through the node's GPoolObject).
 class FxMergeLight : public ViewBase {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr float kAlpha = 0.5f;
     static constexpr float kLight1Size = 3.2f;   // times the radius: 1.6 times the diameter
     static constexpr float kLight2Size = 3.84f;  // and the ring: 1.92 times the diameter

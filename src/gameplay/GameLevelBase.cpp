@@ -9,6 +9,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& GameLevelBase::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"GameLevelBase", {{"wall_ground", ""}, {"anchor_drop", ""}, {"dead_node", ""}, {"warning_node", ""}, {"warning_line", ""}}, {}};
+    return needs;
+}
+
 GameLevelBase* GameLevelBase::Create(Engine::Node* parent, int id) {
     std::string address = G::Address::GameLevelFormat;
     address.replace(address.find("{0}"), 3, std::to_string(id));

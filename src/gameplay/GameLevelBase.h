@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/ui/ViewBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Node;
@@ -14,6 +15,8 @@ namespace Game {
 // Its coordinates are the ball node's: balls are compared with the lines directly.
 class GameLevelBase : public ViewBase {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     // Clones the level scene "game_main/game_level_{id}" under `parent`, binds it and initialises
     // it; null, with a log line, when the scene cannot be made.
     static GameLevelBase* Create(Engine::Node* parent, int id);

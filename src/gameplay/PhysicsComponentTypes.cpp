@@ -46,12 +46,13 @@ Engine::PhysicsMaterial2DPtr ReadMaterial(PropertyReader& r) {
     float friction = Engine::PhysicsMaterial2D::kDefaultFriction;
     float bounciness = Engine::PhysicsMaterial2D::kDefaultBounciness;
     for (const auto& [key, value] : v->items()) {
+        float number = 0;
         if (key == "name" && value.is_string()) {
             name = value.get<std::string>();
-        } else if (key == "friction" && value.is_number() && value.get<double>() >= 0) {
-            friction = value.get<float>();
-        } else if (key == "bounciness" && value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1) {
-            bounciness = value.get<float>();
+        } else if (key == "friction" && PropertyReader::FiniteNumber(value, number) && number >= 0) {
+            friction = number;
+        } else if (key == "bounciness" && PropertyReader::FiniteNumber(value, number) && number >= 0 && number <= 1) {
+            bounciness = number;
         } else {
             r.Fail(path + "/" + key, key == "name" || key == "friction" || key == "bounciness"
                                          ? "bad value (friction >= 0, bounciness 0..1, name a text)"
@@ -168,10 +169,12 @@ void RegisterPhysicsComponentTypes() {
                 bool ok = v->is_array() && v->size() >= 2;
                 for (size_t i = 0; ok && i < v->size(); ++i) {
                     const auto& p = (*v)[i];
-                    ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
-                    if (ok) recipe->shape.push_back({p[0].get<float>(), p[1].get<float>()});
+                    Vec2 point;
+                    ok = p.is_array() && p.size() == 2 && PropertyReader::FiniteNumber(p[0], point.x) &&
+                         PropertyReader::FiniteNumber(p[1], point.y);
+                    if (ok) recipe->shape.push_back(point);
                 }
-                if (!ok) r.Fail(r.PathOf("points"), "expected two or more points [x, y]");
+                if (!ok) r.Fail(r.PathOf("points"), "expected two or more points [x, y] of finite numbers");
             }
             return recipe;
         });

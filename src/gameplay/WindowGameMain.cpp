@@ -30,6 +30,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& WindowGameMain::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"WindowGameMain", {{"level_node", ""}, {"ball_node", ""}, {"pointer_node", ""}, {"fx", ""}}, {}};
+    return needs;
+}
+
 using Engine::Vec2;
 using Engine::Vec3;
 

@@ -11,6 +11,7 @@
 #include "gameplay/FxMergeLightPool.h"
 #include "gameplay/GameController.h"
 #include "ui/WindowBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Image;
@@ -37,6 +38,8 @@ class UITextLabel;
 // process.
 class WindowGameMain final : public WindowBase, public BoardView {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     // The parts of the window that features of their own bring along. Each is set by the side
     // that provides it; while one is unset its nodes are there and do nothing.
     struct Features {

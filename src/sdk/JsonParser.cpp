@@ -1,5 +1,6 @@
 #include "sdk/JsonParser.h"
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace Game {
@@ -11,23 +12,8 @@ nlohmann::json JsonParser::ParseChecked(std::string_view json) {
     }
     // The parser itself does not recurse, but records and handlers walk the tree; a deep text is
     // refused by a quick scan before any tree is built.
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > K_MAX_DEPTH) {
-                throw std::runtime_error("JSON nested deeper than " + std::to_string(K_MAX_DEPTH) + " levels");
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
+    if (Engine::JsonNestingDepth(json) > K_MAX_DEPTH)
+        throw std::runtime_error("JSON nested deeper than " + std::to_string(K_MAX_DEPTH) + " levels");
     return nlohmann::json::parse(json.begin(), json.end());
 }
 

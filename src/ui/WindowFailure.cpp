@@ -11,6 +11,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& WindowFailure::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"WindowFailure", {{"btn_close", UIButton::kTypeName}, {"btn_again", UIButton::kTypeName}}, {}};
+    return needs;
+}
+
 void WindowFailure::OnCreateOver() {
     PopupBase::OnCreateOver();
     _txtScore = FindUI<UITextLabel>("txt_score");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "ui/PopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Game {
 
@@ -15,6 +16,8 @@ class UITextLabel;
 // is no way out without the callback.
 class WindowFailure : public PopupBase {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr float kScoreRollSeconds = 0.5f;
     static constexpr const char* kCumulativeFormat = "x {0}";
     // The score of the game that was just lost; game play supplies it.

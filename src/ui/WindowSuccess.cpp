@@ -9,6 +9,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& WindowSuccess::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"WindowSuccess", {{"target_ball", ""}, {"effect_root", "Animator"}, {"image_target_ball", "Image"}, {"ball_num", "Image"}}, {}};
+    return needs;
+}
+
 void WindowSuccess::OnCreateOver() {
     PopupBase::OnCreateOver();
     _root = FindUI<Engine::Node>("root");

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "config/BallConfig.h"
 #include "ui/PopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Animator;
@@ -22,6 +23,8 @@ namespace Game {
 // target bubble; then game play's callback starts the next level and the popup closes.
 class WindowSuccess : public PopupBase {
 public:
+    // The binder variables the view cannot work without (checked when the view is made and by --check-assets).
+    static const GKIT::UI::ViewNeeds& Needs();
     using SpriteOf = std::function<std::shared_ptr<const Engine::Sprite>(int value)>;
     // The ball and number pictures of a value; game play supplies them (the game atlas is its).
     static inline SpriteOf BallSprite;

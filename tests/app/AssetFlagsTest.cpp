@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/TempAssetRoot.h"
 
 using Game::CommandLine;
@@ -21,7 +23,9 @@ TEST(AssetFlags, ParseBothFormsAndRejectEmptyFolders) {
 
 TEST(AssetFlags, CheckerListsEveryFaultAndExitsNonZero) {
     TempAssetRoot root;
-    for (const char* label : {"common", "game_main", "uipanel", "resources"}) root.Folder(label);
+    // What the game cannot start without, as shipped, but for the sounds.
+    for (const char* label : {"common", "game_main", "uipanel", "resources"})
+        std::filesystem::copy(Engine::Assets::DefaultRoot() / label, root.Path() / label, std::filesystem::copy_options::recursive);
     root.Write("common/a.template.json", R"({"root": {"name": "a", "components": [{"type": "Nope"}]}})");
     root.Write("uipanel/b.template.json", R"({"root": {"name": "b", "components": [{"type": "UIBinder",
         "properties": {"variables": [{"name": "n", "variableType": "Integer", "dataValue": "AQ=="}]}}]}})");

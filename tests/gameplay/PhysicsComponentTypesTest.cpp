@@ -71,6 +71,11 @@ TEST(PhysicsComponentTypes, BadPropertiesFailTheTemplateNamingThePath) {
         {{{"type", "CircleCollider2D"}, {"properties", {{"sharedMaterial", {{"bounciness", 2}}}}}}, "sharedMaterial/bounciness"},
         {{{"type", "CircleCollider2D"}, {"properties", {{"sharedMaterial", {{"grip", 1}}}}}}, "sharedMaterial/grip"},
         {{{"type", "CircleCollider2D"}, {"properties", {{"radius", 5}, {"radious", 5}}}}, "radious"},
+        // Numbers a float cannot hold would place a wall at infinity.
+        {{{"type", "EdgeCollider2D"}, {"properties", {{"points", {{0, 0}, {1e39, 0}}}}}}, "points"},
+        {{{"type", "BoxCollider2D"}, {"properties", {{"offset", {0, -1e39}}}}}, "offset"},
+        {{{"type", "Rigidbody2D"}, {"properties", {{"gravityScale", 1e39}}}}, "gravityScale"},
+        {{{"type", "CircleCollider2D"}, {"properties", {{"sharedMaterial", {{"friction", 1e39}}}}}}, "sharedMaterial/friction"},
     };
     for (const Case& c : cases) {
         std::vector<Engine::AssetError> errors;

@@ -15,37 +15,82 @@
 namespace Engine {
 namespace {
 
-// The animation set a template names by asset reference; logged and null when it is missing or faulty.
-std::shared_ptr<const AnimationSet> LinkSet(const TemplateRef& ref, const TemplateLinker& linker, const Node& node,
-                                            const char* what) {
+// The animation set a template names by asset reference. Null when it is not a loaded JSON asset
+// (`fault` says so) or is not a valid set (its own faults, with its file and JSON paths, go to
+// `errors`).
+std::shared_ptr<const AnimationSet> ResolveSet(const TemplateRef& ref, const TemplateLinker& linker,
+                                               std::vector<AssetError>& errors, std::string& fault) {
     if (ref.kind != TemplateRef::Kind::Asset) return nullptr;
     auto asset = std::dynamic_pointer_cast<const JsonAsset>(linker.AssetAt(ref.address));
     if (!asset) {
-        Log::Error(std::string(what) + " on \"" + node.Path() + "\": no loaded JSON asset \"" + ref.address + "\"");
+        fault = "no loaded JSON asset \"" + ref.address + "\"";
         return nullptr;
     }
+    return AnimationSet::FromAsset(asset, errors);
+}
+
+// Every sprite a set's sprite tracks name in their atlas; `fault` is the first that is missing.
+bool SpritesOfSet(const AnimationSet& set, const TemplateLinker& linker, std::string& fault) {
+    for (const auto& [name, clip] : set.Clips())
+        for (const auto& track : clip.tracks) {
+            if (track.Property() != AnimatedProperty::Sprite || track.Atlas().empty()) continue;
+            TemplateRef atlas;
+            atlas.kind = TemplateRef::Kind::Asset;
+            atlas.address = track.Atlas();
+            for (const auto& key : track.Keys())
+                if (!linker.SpriteAt(atlas, key.value.sprite, fault)) {
+                    fault = "clip \"" + name + "\" of \"" + set.File() + "\": " + fault;
+                    return false;
+                }
+        }
+    return true;
+}
+
+// The set a component links to, its faults logged as the copy is made.
+std::shared_ptr<const AnimationSet> LinkSet(const TemplateRef& ref, const TemplateLinker& linker, const Node& node,
+                                            const char* what) {
     std::vector<AssetError> errors;
-    auto set = AnimationSet::FromAsset(asset, errors);
-    for (const auto& e : errors) Log::Error(std::string(what) + " on \"" + node.Path() + "\": " + e.Text());
+    std::string fault;
+    auto set = ResolveSet(ref, linker, errors, fault);
+    const std::string where = std::string(what) + " on \"" + node.Path() + "\": ";
+    if (!fault.empty()) Log::Error(where + fault);
+    for (const auto& e : errors) Log::Error(where + e.Text());
+    return set;
+}
+
+// The same faults, collected for the checker. Null when the set cannot be had.
+std::shared_ptr<const AnimationSet> CheckSet(const TemplateRef& ref, const char* property, const TemplateLinker& linker,
+                                             const ComponentSource& where, std::vector<AssetError>& errors) {
+    std::string fault;
+    auto set = ResolveSet(ref, linker, errors, fault);
+    if (!fault.empty()) errors.push_back(where.At(property, fault));
+    if (set && !SpritesOfSet(*set, linker, fault)) errors.push_back(where.At(property, fault));
     return set;
 }
 
 std::shared_ptr<const Sprite> LinkSprite(const TemplateRef& atlas, const std::string& name, const TemplateLinker& linker,
                                          const Node& node, const char* what) {
     if (atlas.kind != TemplateRef::Kind::Asset) return nullptr;
-    auto found = std::dynamic_pointer_cast<const SpriteAtlas>(linker.AssetAt(atlas.address));
-    auto sprite = found ? found->GetSprite(name) : nullptr;
-    if (!sprite)
-        Log::Error(std::string(what) + " on \"" + node.Path() + "\": no sprite \"" + name + "\" in \"" + atlas.address + "\"");
+    std::string fault;
+    auto sprite = linker.SpriteAt(atlas, name, fault);
+    if (!sprite) Log::Error(std::string(what) + " on \"" + node.Path() + "\": " + fault);
     return sprite;
+}
+
+void CheckSprite(const TemplateRef& atlas, const std::string& name, const TemplateLinker& linker,
+                 const ComponentSource& where, std::vector<AssetError>& errors) {
+    std::string fault;
+    if (atlas.kind == TemplateRef::Kind::Asset && !name.empty() && !linker.SpriteAt(atlas, name, fault))
+        errors.push_back(where.At("sprite", fault));
 }
 
 RandomRange ReadRange(PropertyReader& r, const std::string& key, RandomRange fallback) {
     const auto* v = r.Raw(key);
     if (!v) return fallback;
-    if (v->is_number()) return RandomRange(v->get<float>());
-    if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
-        return RandomRange((*v)[0].get<float>(), (*v)[1].get<float>());
+    float a = 0, b = 0;
+    if (PropertyReader::FiniteNumber(*v, a)) return RandomRange(a);
+    if (v->is_array() && v->size() == 2 && PropertyReader::FiniteNumber((*v)[0], a) && PropertyReader::FiniteNumber((*v)[1], b))
+        return RandomRange(a, b);
     r.Fail(r.PathOf(key), "expected a number or [min, max]");
     return fallback;
 }
@@ -64,6 +109,9 @@ public:
     void Link(Component& c, const TemplateLinker& linker) const override {
         auto& a = static_cast<Animator&>(c);
         a.SetController(LinkSet(controller, linker, *a.GetNode(), "Animator"));
+    }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        CheckSet(controller, "controller", linker, where, errors);
     }
 };
 
@@ -84,6 +132,11 @@ public:
         s.SetData(LinkSet(data, linker, *s.GetNode(), "SkeletonAnimation"));
         if (!animation.empty() && s.Data()) s.SetAnimation(0, animation, loop);
     }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        auto set = CheckSet(data, "data", linker, where, errors);
+        if (set && !animation.empty() && !set->FindClip(animation))
+            errors.push_back(where.At("animation", "no animation \"" + animation + "\" in \"" + data.address + "\""));
+    }
 };
 
 class ParticleRecipe final : public ComponentRecipe {
@@ -99,6 +152,9 @@ public:
     void Link(Component& c, const TemplateLinker& linker) const override {
         auto& p = static_cast<ParticleSystem&>(c);
         if (!sprite.empty()) p.Settings().sprite = LinkSprite(atlas, sprite, linker, *p.GetNode(), "ParticleSystem");
+    }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        CheckSprite(atlas, sprite, linker, where, errors);
     }
 };
 
@@ -121,6 +177,9 @@ public:
     void Link(Component& c, const TemplateLinker& linker) const override {
         auto& t = static_cast<TrailRenderer&>(c);
         if (!sprite.empty()) t.SetSprite(LinkSprite(atlas, sprite, linker, *t.GetNode(), "TrailRenderer"));
+    }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        CheckSprite(atlas, sprite, linker, where, errors);
     }
 };
 
@@ -167,8 +226,10 @@ std::shared_ptr<const ComponentRecipe> ParseParticles(PropertyReader& r) {
         bool ok = bursts->is_array();
         for (size_t i = 0; ok && i < bursts->size(); ++i) {
             const auto& b = (*bursts)[i];
-            ok = b.is_object() && b.contains("time") && b["time"].is_number() && b.contains("count") && b["count"].is_number_integer();
-            if (ok) s.bursts.push_back({b["time"].get<float>(), b["count"].get<int>()});
+            float time = 0;
+            ok = b.is_object() && b.contains("time") && PropertyReader::FiniteNumber(b["time"], time) && b.contains("count") &&
+                 b["count"].is_number_integer();
+            if (ok) s.bursts.push_back({time, b["count"].get<int>()});
         }
         if (!ok) r.Fail(r.PathOf("bursts"), "expected a list of {\"time\": seconds, \"count\": n}");
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/assets/Address.h"
 #include "engine/assets/AssetLoader.h"
@@ -11,7 +12,19 @@ namespace fs = std::filesystem;
 
 namespace Engine {
 
-AssetCheckReport AssetChecker::Check(const fs::path& root, const std::vector<std::string>& required) {
+const std::vector<AssetPtr>* CheckedAssets::LabelOf(const std::string& address, std::string& name) const {
+    const auto a = Address::Parse(address);
+    if (!a) return nullptr;
+    auto it = _labels.find(a->label);
+    if (it == _labels.end()) return nullptr;
+    name = a->name;
+    return &it->second;
+}
+
+AssetPtr CheckedAssets::Find(const std::string& address) const { return Find<Asset>(address); }
+
+AssetCheckReport AssetChecker::Check(const fs::path& root, const std::vector<std::string>& required,
+                                     const std::vector<AssetRule>& rules) {
     AssetCheckReport report;
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
@@ -40,15 +53,22 @@ AssetCheckReport AssetChecker::Check(const fs::path& root, const std::vector<std
         loaded[label] = std::move(contents.assets);
     }
     // A reference to an asset of another label can only be checked once every label is read.
+    const CheckedAssets checked(loaded);
+    const TemplateAsset::AssetLookup lookup = [&](const std::string& address) { return checked.Find(address); };
+    std::vector<AssetError> later;
     for (const auto& [label, assets] : loaded)
         for (const auto& asset : assets)
-            if (auto t = std::dynamic_pointer_cast<const TemplateAsset>(asset))
-                for (const auto& address : t->AssetReferences()) {
-                    const auto a = Address::Parse(address);
-                    auto it = a ? loaded.find(a->label) : loaded.end();
-                    if (it == loaded.end() || !FindAsset<Asset>(it->second, a->name))
-                        report.errors.push_back(AssetError{t->File(), "", "refers to the asset \"" + address + "\", which does not exist"});
-                }
+            if (auto t = std::dynamic_pointer_cast<const TemplateAsset>(asset)) {
+                for (const auto& address : t->AssetReferences())
+                    if (!checked.Find(address))
+                        later.push_back(AssetError{t->File(), "", "refers to the asset \"" + address + "\", which does not exist"});
+                t->CheckLinks(lookup, later);
+            }
+    for (const auto& rule : rules) rule(checked, later);
+    // An animation set that several templates use is reported once.
+    std::set<std::string> seen;
+    for (auto& e : later)
+        if (seen.insert(e.Text()).second) report.errors.push_back(std::move(e));
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonDepth.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,11 @@ AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, c
         }
         if (!EndsWith(lower, ".json")) return fail("unknown kind of asset (expected .template.json, .atlas.json, .json, .wav or .ogg)");
 
+        // Code that reads an asset walks its tree level by level; a file nested past any real
+        // asset is refused before a tree is built.
+        if (const int depth = JsonNestingDepth(*bytes); depth > kMaxJsonDepth)
+            return fail("JSON nested " + std::to_string(depth) + " levels deep, more than the " +
+                        std::to_string(kMaxJsonDepth) + " an asset may have");
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(*bytes);

@@ -28,6 +28,10 @@ struct LabelContents {
 // A PNG is the page of the atlas that names it. Files whose names start with "." are skipped.
 class AssetLoader {
 public:
+    // The deepest nesting of arrays and objects a JSON asset may have. The shipped assets stay
+    // below 20 levels; templates nest at most 64 nodes.
+    static constexpr int kMaxJsonDepth = 256;
+
     static LabelContents LoadLabel(const std::filesystem::path& root, const std::string& label);
     // Loads the assets of one file (and an atlas's page); errors are appended.
     static AssetPtr LoadFile(const std::filesystem::path& root, const std::filesystem::path& relative,

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/assets/Address.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 
 namespace Engine {
@@ -14,12 +15,8 @@ namespace {
 
 bool ReadFloats(const json& v, size_t count, float* out) {
     if (!v.is_array() || v.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number()) return false;
-        const double d = v[i].get<double>();
-        if (!std::isfinite(d)) return false;
-        out[i] = static_cast<float>(d);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!PropertyReader::FiniteNumber(v[i], out[i])) return false;
     return true;
 }
 
@@ -60,14 +57,23 @@ int PropertyReader::Int(const std::string& key, int fallback) {
     return static_cast<int>(v->get<int64_t>());
 }
 
+bool PropertyReader::FiniteNumber(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const float f = static_cast<float>(value.get<double>());
+    if (!std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
 float PropertyReader::Float(const std::string& key, float fallback) {
     const json* v = Raw(key);
     if (!v) return fallback;
-    if (!v->is_number()) {
-        Fail(PathOf(key), "expected a number");
+    float f = 0;
+    if (!FiniteNumber(*v, f)) {
+        Fail(PathOf(key), v->is_number() ? "expected a finite number" : "expected a number");
         return fallback;
     }
-    return v->get<float>();
+    return f;
 }
 
 std::string PropertyReader::String(const std::string& key, const std::string& fallback) {
@@ -160,6 +166,18 @@ void PropertyReader::ReportUnread() {
     if (!_properties.is_object()) return;
     for (const auto& [key, _] : _properties.items())
         if (!_read.contains(key)) Fail(PathOf(key), "unknown property \"" + key + "\"");
+}
+
+std::shared_ptr<const Sprite> TemplateLinker::SpriteAt(const TemplateRef& atlas, const std::string& sprite,
+                                                       std::string& fault) const {
+    auto found = std::dynamic_pointer_cast<const SpriteAtlas>(AssetAt(atlas.address));
+    auto s = found ? found->GetSprite(sprite) : nullptr;
+    if (!s) fault = "no sprite \"" + sprite + "\" in \"" + atlas.address + "\"" + (found ? "" : " (the atlas is not loaded)");
+    return s;
+}
+
+AssetError ComponentSource::At(const std::string& property, std::string message) const {
+    return AssetError{file, TemplateParseContext::Join(TemplateParseContext::Join(path, "properties"), property), std::move(message)};
 }
 
 // ---- registry

@@ -16,6 +16,7 @@ namespace Engine {
 
 class Component;
 class Node;
+struct Sprite;
 class TemplateAsset;
 class TemplateParseContext;
 
@@ -38,6 +39,19 @@ public:
     virtual Component* ComponentAt(int index, const std::string& type) const = 0;
     // A loaded asset by address; null when no loaded label holds it.
     virtual AssetPtr AssetAt(const std::string& address) const = 0;
+
+    // The sprite of that name in the atlas `atlas` refers to; null, and `fault` says why, when the
+    // atlas is not loaded or has no such sprite.
+    std::shared_ptr<const Sprite> SpriteAt(const TemplateRef& atlas, const std::string& sprite, std::string& fault) const;
+};
+
+// Where a component was written: its template's file and the JSON path of its entry
+// ("/root/children/0/components/1").
+struct ComponentSource {
+    std::string file;
+    std::string path;
+    // The fault at one of the component's properties.
+    AssetError At(const std::string& property, std::string message) const;
 };
 
 // What one component entry of a template said, checked at load time. Instantiation turns it into
@@ -50,6 +64,11 @@ public:
     virtual Component* Create(Node& node) const = 0;
     // Resolves references; every component of the copy exists by now.
     virtual void Link(Component& /*component*/, const TemplateLinker& /*linker*/) const {}
+    // The faults Link would meet with the assets `linker` holds (a sprite its atlas lacks, a faulty
+    // animation set), found before any copy is made. Link logs the same faults when it meets them;
+    // `--check-assets` collects them. The linker answers asset lookups only.
+    virtual void CheckLinks(const TemplateLinker& /*linker*/, const ComponentSource& /*where*/,
+                            std::vector<AssetError>& /*errors*/) const {}
 };
 
 // Reads one component's "properties" object while a template loads. Every read records its JSON
@@ -66,6 +85,8 @@ public:
     std::string String(const std::string& key, const std::string& fallback);
     Vec2 ReadVec2(const std::string& key, Vec2 fallback);
     Color ReadColor(const std::string& key, Color fallback);
+    // A number that stays finite as a float (1e999 and 1e300 do not); false for anything else.
+    static bool FiniteNumber(const nlohmann::json& value, float& out);
     // The raw value (null when absent); the caller checks it and reports through Fail.
     const nlohmann::json* Raw(const std::string& key);
     // An object reference: {"node": "path"}, {"node": "path", "component": "Type"} or {"asset": "label/name"}.

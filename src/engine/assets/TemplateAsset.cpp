@@ -69,7 +69,7 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool Finite(const json& v) { return v.is_number() && std::isfinite(static_cast<float>(v.get<double>())); }
 
 bool ReadVec(const json& v, size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
@@ -238,7 +238,7 @@ private:
             if (!_ctx.Failed()) _ctx.Fail(propsPath, "the \"" + type + "\" properties were rejected");
             return;
         }
-        _nodes[node].components.push_back({type, std::move(recipe)});
+        _nodes[node].components.push_back({type, std::move(recipe), path});
     }
 
     TemplateParseContext& _ctx;
@@ -316,6 +316,12 @@ void ApplyRect(Node& n, const TemplateNode& t) {
 }
 
 }  // namespace
+
+void TemplateAsset::CheckLinks(const AssetLookup& lookup, std::vector<AssetError>& errors) const {
+    CopyLinker linker(_nodes, lookup);
+    for (const auto& node : _nodes)
+        for (const auto& entry : node.components) entry.recipe->CheckLinks(linker, ComponentSource{File(), entry.path}, errors);
+}
 
 Node* TemplateAsset::Instantiate(Node* parent, const AssetLookup& lookup) const {
     if (_nodes.empty()) return nullptr;

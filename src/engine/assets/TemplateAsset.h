@@ -19,6 +19,7 @@ struct TemplateNode {
     struct ComponentEntry {
         std::string type;
         std::shared_ptr<const ComponentRecipe> recipe;
+        std::string path;  // JSON path of the entry, for faults found later
     };
 
     std::string name;
@@ -48,6 +49,10 @@ public:
     // becomes active only once every node and component exists and every reference is resolved,
     // so components wake up in a complete tree. `lookup` resolves asset references.
     Node* Instantiate(Node* parent, const AssetLookup& lookup = {}) const;
+
+    // The faults a copy would meet when linking against the assets `lookup` finds (every
+    // component's ComponentRecipe::CheckLinks), in the order of the tree.
+    void CheckLinks(const AssetLookup& lookup, std::vector<AssetError>& errors) const;
 
     const std::vector<TemplateNode>& Nodes() const { return _nodes; }
     size_t NodeCount() const { return _nodes.size(); }

@@ -32,6 +32,10 @@ public:
         if (!found) Log::Error("AudioSource on \"" + s.GetNode()->Path() + "\": no loaded clip \"" + clip.address + "\"");
         s.SetClip(std::move(found));
     }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        if (clip.kind == TemplateRef::Kind::Asset && !std::dynamic_pointer_cast<const AudioClip>(linker.AssetAt(clip.address)))
+            errors.push_back(where.At("clip", "no loaded clip \"" + clip.address + "\""));
+    }
 };
 
 }  // namespace

@@ -54,11 +54,14 @@ std::shared_ptr<Material> ReadMaterial(PropertyReader& r) {
             return m;
         }
         for (const auto& [name, v] : params->items()) {
-            if (v.is_number()) {
-                m->SetFloat(name, v.get<float>());
-            } else if (v.is_array() && v.size() <= 4 && std::all_of(v.begin(), v.end(), [](auto& x) { return x.is_number(); })) {
-                float f[4] = {0, 0, 0, 0};
-                for (size_t i = 0; i < v.size(); ++i) f[i] = v[i].get<float>();
+            float f[4] = {0, 0, 0, 0};
+            if (PropertyReader::FiniteNumber(v, f[0])) {
+                m->SetFloat(name, f[0]);
+            } else if (v.is_array() && v.size() <= 4 && [&] {
+                           for (size_t i = 0; i < v.size(); ++i)
+                               if (!PropertyReader::FiniteNumber(v[i], f[i])) return false;
+                           return true;
+                       }()) {
                 m->SetVector(name, {f[0], f[1], f[2], f[3]});
             } else {
                 r.Fail(r.PathOf("materialParams") + "/" + name, "expected a number or up to four numbers");
@@ -110,15 +113,19 @@ public:
     void Link(Component& component, const TemplateLinker& linker) const override {
         if (atlas.kind != TemplateRef::Kind::Asset) return;
         auto& img = static_cast<Image&>(component);
-        auto found = std::dynamic_pointer_cast<const SpriteAtlas>(linker.AssetAt(atlas.address));
-        auto s = found ? found->GetSprite(sprite) : nullptr;
+        std::string fault;
+        auto s = linker.SpriteAt(atlas, sprite, fault);
         if (!s) {
-            Log::Error("Image on \"" + img.GetNode()->Path() + "\": no sprite \"" + sprite + "\" in \"" + atlas.address +
-                       "\"" + (found ? "" : " (the atlas is not loaded)"));
+            Log::Error("Image on \"" + img.GetNode()->Path() + "\": " + fault);
             return;
         }
         img.SetSprite(std::move(s));
         if (nativeSize) img.SetNativeSize();
+    }
+    void CheckLinks(const TemplateLinker& linker, const ComponentSource& where, std::vector<AssetError>& errors) const override {
+        std::string fault;
+        if (atlas.kind == TemplateRef::Kind::Asset && !linker.SpriteAt(atlas, sprite, fault))
+            errors.push_back(where.At("sprite", fault));
     }
 };
 
@@ -271,8 +278,11 @@ void RegisterUIComponents() {
             const float spacing = r.Float("spacing", 0);
             VerticalLayoutGroup::Padding pad;
             if (const auto* p = r.Raw("padding")) {
-                if (p->is_array() && p->size() == 4 && std::all_of(p->begin(), p->end(), [](auto& x) { return x.is_number(); }))
-                    pad = {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>(), (*p)[3].get<float>()};
+                float f[4];
+                if (p->is_array() && p->size() == 4 && PropertyReader::FiniteNumber((*p)[0], f[0]) &&
+                    PropertyReader::FiniteNumber((*p)[1], f[1]) && PropertyReader::FiniteNumber((*p)[2], f[2]) &&
+                    PropertyReader::FiniteNumber((*p)[3], f[3]))
+                    pad = {f[0], f[1], f[2], f[3]};
                 else
                     r.Fail(r.PathOf("padding"), "expected [left, right, top, bottom]");
             }

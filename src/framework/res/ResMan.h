@@ -83,7 +83,10 @@ T* ResMan::CreateUI(const std::string& address, Engine::Node* parent) {
         Engine::Log::Warning(kCreateUIFailLine);
         return nullptr;
     }
-    // The view base is named through T (its injected name), so that resources need not include views.
+    // A template that lacks what its view looks up is named with the view, as --check-assets names
+    // it. The view base is named through T (its injected name), so that resources need not
+    // include views.
+    if (auto t = LoadTemplate(address)) T::UIElementBase::template CheckTemplateNeeds<T>(*t);
     return T::UIElementBase::template Create<T>(copy);
 }
 

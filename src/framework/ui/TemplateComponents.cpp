@@ -7,6 +7,7 @@
 #include "engine/ui/UIComponents.h"
 #include "framework/ui/UIBinder.h"
 #include "framework/ui/UIClickable.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace GKIT::UI {
 namespace {
@@ -123,7 +124,109 @@ std::shared_ptr<const Engine::ComponentRecipe> ParseBinder(Engine::PropertyReade
     return ok ? recipe : nullptr;
 }
 
+// JSON path of every node of a template: "/root", "/root/children/0", ...
+std::vector<std::string> NodePaths(const std::vector<Engine::TemplateNode>& nodes) {
+    std::vector<std::string> paths(nodes.size());
+    if (!nodes.empty()) paths[0] = "/root";
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (size_t k = 0; k < nodes[i].children.size(); ++k)
+            paths[nodes[i].children[k]] = paths[i] + "/children/" + std::to_string(k);
+    return paths;
+}
+
+bool HasComponent(const Engine::TemplateNode& node, const std::string& type) {
+    for (const auto& c : node.components)
+        if (c.type == type) return true;
+    return false;
+}
+
 }  // namespace
+
+std::vector<Engine::AssetError> CheckViewNeeds(const Engine::TemplateAsset& t, const ViewNeeds& needs) {
+    std::vector<Engine::AssetError> errors;
+    const auto& nodes = t.Nodes();
+    if (nodes.empty()) return errors;
+    const std::vector<std::string> nodePaths = NodePaths(nodes);
+    auto fail = [&](const std::string& path, const std::string& message) {
+        errors.push_back(Engine::AssetError{t.File(), path, needs.view + " " + message});
+    };
+    // A node the view reaches by name: it shares its name with no sibling, nor does any node above it.
+    auto unique = [&](int index, const std::string& what) {
+        for (int n = index; n >= 0 && nodes[n].parent >= 0; n = nodes[n].parent)
+            for (int sibling : nodes[nodes[n].parent].children)
+                if (sibling != n && nodes[sibling].name == nodes[n].name) {
+                    fail(nodePaths[std::max(n, sibling)] + "/name",
+                         "needs " + what + ", but two nodes under \"" + nodes[nodes[n].parent].name + "\" are named \"" +
+                             nodes[n].name + "\"");
+                    return false;
+                }
+        return true;
+    };
+
+    const BinderRecipe* binder = nullptr;
+    std::string binderPath = "/root/components";
+    for (const auto& c : nodes[0].components)
+        if (c.type == UIBinder::kTypeName)
+            if ((binder = dynamic_cast<const BinderRecipe*>(c.recipe.get()))) {
+                binderPath = c.path + "/properties/variables";
+                break;
+            }
+    for (const auto& need : needs.bindings) {
+        const std::string what = "the variable \"" + need.name + "\"";
+        std::vector<size_t> found;
+        if (binder)
+            for (size_t i = 0; i < binder->variables.size(); ++i)
+                if (binder->variables[i].plain.name == need.name) found.push_back(i);
+        if (found.empty()) {
+            fail(binderPath, std::string("needs ") + what + ", which the root's " + UIBinder::kTypeName + " does not have");
+            continue;
+        }
+        if (found.size() > 1) {
+            fail(binderPath + "/" + std::to_string(found[1]),
+                 "needs " + what + ", which is named " + std::to_string(found.size()) + " times");
+            continue;
+        }
+        const std::string at = binderPath + "/" + std::to_string(found[0]) + "/objectValue";
+        const TemplateRef& ref = binder->variables[found[0]].ref;
+        const bool onNode = ref.kind == TemplateRef::Kind::Node || ref.kind == TemplateRef::Kind::Component;
+        if (need.component.empty()) {
+            if (!onNode) fail(at, "reads " + what + " as a node");
+        } else if (!(ref.kind == TemplateRef::Kind::Component && ref.component == need.component) &&
+                   !(ref.kind == TemplateRef::Kind::Node && HasComponent(nodes[ref.node], need.component))) {
+            fail(at, "reads " + what + " as its " + need.component + " component, which it does not hold");
+            continue;
+        }
+        if (onNode) unique(ref.node, what);
+    }
+    for (const auto& need : needs.paths) {
+        const std::string what = "the node \"" + need.path + "\"";
+        int current = 0;
+        size_t start = 0;
+        bool ok = true;
+        while (ok && start < need.path.size()) {
+            size_t end = need.path.find('/', start);
+            if (end == std::string::npos) end = need.path.size();
+            const std::string part = need.path.substr(start, end - start);
+            std::vector<int> named;
+            for (int child : nodes[current].children)
+                if (nodes[child].name == part) named.push_back(child);
+            if (named.empty()) {
+                fail(nodePaths[current], "needs " + what + ", which the template does not have");
+                ok = false;
+            } else if (named.size() > 1) {
+                fail(nodePaths[named[1]] + "/name", "needs " + what + ", but two nodes under \"" + nodes[current].name +
+                                                        "\" are named \"" + part + "\"");
+                ok = false;
+            } else {
+                current = named[0];
+            }
+            start = end + 1;
+        }
+        if (ok && !need.component.empty() && !HasComponent(nodes[current], need.component))
+            fail(nodePaths[current] + "/components", "needs a " + need.component + " on " + what);
+    }
+    return errors;
+}
 
 void RegisterTemplateComponents() {
     static std::once_flag once;

@@ -16,6 +16,9 @@
 #include "engine/core/Routine.h"
 #include "framework/core/GEvent.h"
 #include "framework/ui/UIBinder.h"
+#include "framework/ui/ViewNeeds.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Log.h"
 
 namespace GKIT::UI {
 
@@ -39,6 +42,13 @@ public:
     // Makes a T, gives it to the node to own and binds it. Null when the node is null or dying.
     template <class T, class... Args>
     static T* Create(Engine::Node* node, Args&&... args);
+    // Logs, with the file and the JSON path, what template `t` lacks of what a view V looks up;
+    // nothing for a view that declares no needs.
+    template <class V>
+    static void CheckTemplateNeeds(const Engine::TemplateAsset& t) {
+        if constexpr (DeclaresNeeds<V>)
+            for (const auto& e : CheckViewNeeds(t, V::Needs())) Engine::Log::Error("Asset " + e.Text());
+    }
 
     // Binding, in the order views rely on: store the node; take (or add) its binder; hook the
     // animation controller; forward the binder's notifications; OnCreateOver; Init; OnLoaded.

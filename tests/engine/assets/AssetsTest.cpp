@@ -207,6 +207,49 @@ TEST(AssetChecker, ListsEveryFaultAcrossLabels) {
     EXPECT_TRUE(AssetChecker::Check(clean.Path(), {"common", "resources"}).Ok());
 }
 
+// Trees nested past any real asset are refused with the file and the depth, wherever a file is
+// read: a label the game loads, a built-in resource, and the checker. A JSON data asset, a
+// template and the configuration are each a kind the game walks.
+TEST(Assets, DeeplyNestedJsonIsRefusedWithItsDepth) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepTemplate = R"({"root": {"name": "t", "components": [{"type": "Image", "properties": {"color": )" +
+                                     deep + "}}]}}";
+    // Nested as deep as an asset may be: still loads.
+    const int limit = AssetLoader::kMaxJsonDepth;
+    const std::string atLimit = std::string(limit, '[') + std::string(limit, ']');
+    Runtime runtime;
+    TempAssetRoot root;
+    root.Write("common/deep.json", deep);
+    root.Write("common/deep_t.template.json", deepTemplate);
+    root.Write("common/at_limit.json", atLimit);
+    root.Write("common/ok.template.json", TempAssetRoot::Template("ok"));
+    root.Write("resources/GameConfig.json", "{\"levels\": " + deep + "}");
+    auto depthText = [&](int depth) {
+        return "JSON nested " + std::to_string(depth) + " levels deep, more than the " + std::to_string(limit) +
+               " an asset may have";
+    };
+    {
+        LogCapture log;
+        Assets assets(root.Path());
+        auto op = assets.LoadLabel("common");
+        RunUntilDone(runtime, assets, op);
+        ASSERT_TRUE(op->Succeeded());
+        std::vector<std::string> names;
+        for (const auto& a : op->Result()) names.push_back(a->Name());
+        EXPECT_EQ(names, (std::vector<std::string>{"at_limit", "ok"}));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "common/deep.json: " + depthText(100000)));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "common/deep_t.template.json: " + depthText(100005)));
+        EXPECT_FALSE(assets.LoadResource<JsonAsset>("GameConfig"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "resources/GameConfig.json: " + depthText(100001)));
+    }
+    const auto report = AssetChecker::Check(root.Path(), {"common", "resources"});
+    std::vector<std::string> texts;
+    for (const auto& e : report.errors) texts.push_back(e.Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"common/deep.json: " + depthText(100000),
+                                               "common/deep_t.template.json: " + depthText(100005),
+                                               "resources/GameConfig.json: " + depthText(100001)}));
+}
+
 TEST(Assets, ShutdownDropsQueuedLoadsAndRefusesNewOnes) {
     Runtime runtime;
     TempAssetRoot root;

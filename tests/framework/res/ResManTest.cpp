@@ -14,6 +14,7 @@
 #include "framework/res/GRes.h"
 #include "framework/res/ResMan.h"
 #include "framework/res/ToolsMan.h"
+#include "framework/ui/TemplateComponents.h"
 #include "framework/ui/UIContainerBase.h"
 
 using namespace GKIT;
@@ -145,6 +146,42 @@ TEST_F(ResManTest, CreateUIBindsAViewOrLogsTheFailLineOnce) {
     for (const auto& l : log.Lines()) lines += l.text == ResMan::kCreateUIFailLine;
     EXPECT_EQ(lines, 1u);
     EXPECT_EQ(canvas->ChildCount(), 1u);
+}
+
+namespace {
+
+class NeedyView : public UI::UIContainerBase {
+public:
+    static const UI::ViewNeeds& Needs() {
+        static const UI::ViewNeeds needs{"NeedyView", {{"btn_close", "Image"}, {"content", ""}}, {}};
+        return needs;
+    }
+};
+
+}  // namespace
+
+// The view is still made (its own lookups cope with what is missing), and the template's faults
+// are logged with its file and JSON path, as the asset checker lists them.
+TEST_F(ResManTest, CreateUILogsWhatTheTemplateLacksForItsView) {
+    UI::RegisterTemplateComponents();
+    root.Write("uipanel/needy.template.json", R"({"root": {"name": "needy", "components": [{"type": "UIBinder",
+        "properties": {"variables": [
+            {"name": "btn_close", "variableType": "SceneObject", "objectValue": {"node": "btn_close"}},
+            {"name": "btn_close", "variableType": "SceneObject", "objectValue": {"node": "btn_close"}}]}}],
+        "children": [{"name": "btn_close"}]}})");
+    Preload();
+    Engine::Node* canvas = Engine::Node::Create("canvas");
+    Engine::LogCapture log;
+    EXPECT_TRUE(ResMan::CreateUI<NeedyView>("uipanel/needy", canvas));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Asset uipanel/needy.template.json: /root/components/0/properties/variables/1: NeedyView needs "
+                             "the variable \"btn_close\", which is named 2 times"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Asset uipanel/needy.template.json: /root/components/0/properties/variables: NeedyView needs the "
+                             "variable \"content\", which the root's UIBinder does not have"));
+    log.Clear();
+    EXPECT_TRUE(ResMan::CreateUI<PlainView>("uipanel/needy", canvas));
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "needs")) << "a view that declares nothing is not checked";
 }
 
 TEST_F(ResManTest, SubViewsFromAnAddressArriveLaterAsChildren) {
