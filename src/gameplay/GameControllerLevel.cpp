@@ -3,6 +3,8 @@
 // losing with the game-over sweep and the failure window, and the save points between them.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "audio/SFXPath.h"
 #include "engine/core/Log.h"
@@ -145,7 +147,8 @@ void GameController::UpdateScore() {
 }
 
 void GameController::AddScore(int score) {
-    SetScore(Score() + score);
+    // A score from a damaged save may be huge: the sum stops at the int maximum (a full bar).
+    SetScore(static_cast<int>(std::min<int64_t>(int64_t{Score()} + score, std::numeric_limits<int>::max())));
     Engine::Ref<GameController> self(this);
     Vendor::Instance().OnSubmitScore(score, [self] {
         if (GameController* c = self.Get()) c->UpdateScore();

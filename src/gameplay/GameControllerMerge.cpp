@@ -184,7 +184,8 @@ void GameController::CheckWinState(GameBallBase* ball) {
 }
 
 void GameController::Add2048Num() {
-    ++UserMan::Instance().UserData().totalGoalNum;
+    // A count read from a damaged save may stand at the int maximum: it stops there.
+    if (int& goals = UserMan::Instance().UserData().totalGoalNum; goals < std::numeric_limits<int>::max()) ++goals;
     Engine::Ref<GameController> self(this);
     Vendor::Instance().Report2048([self] {
         if (GameController* c = self.Get()) c->Update2048Num();

@@ -255,3 +255,20 @@ TEST_F(LevelFlow, ASecondLossReportIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts from a damaged save may stand at the int maximum: a 2048 and a chain's score stop there.
+TEST_F(LevelFlow, CountsAtTheIntMaximumStopThere) {
+    controller->StartLevel(1);
+    runtime.RunFor(0.6);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    UserMan::Instance().UserData().totalGoalNum = kMax;
+    controller->DebugAdd2048();
+    EXPECT_EQ(UserMan::Instance().UserData().totalGoalNum, kMax);
+    UserMan::Instance().UserData().luckydrawScore = kMax - 1;
+    controller->AddScore(10);
+    EXPECT_GE(controller->Score(), 0) << "no wrap into a negative score";
+}
+
+}  // namespace
