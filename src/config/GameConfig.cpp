@@ -1,6 +1,7 @@
 #include "config/GameConfig.h"
 
 #include "engine/assets/JsonAsset.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "framework/res/ResMan.h"
 
@@ -21,198 +22,204 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Reads one JSON object, remembering the path for the error text.
-class Reader {
-public:
-    explicit Reader(std::string* error) : _error(error) {}
-
-    bool Fail(const std::string& path, const std::string& message) {
-        if (_ok && _error) *_error = path + ": " + message;
-        _ok = false;
-        return false;
+// The configuration asset as written: each table is {"datas": [rows]}, the curve {"keys": [...]}.
+// The engine's field reader maps it; the rules of the tables are a pass of their own below.
+template <class Row>
+struct Table {
+    std::vector<Row> datas;
+    template <class A>
+    void Fields(A& a) {
+        a("datas", datas);
     }
-    bool Ok() const { return _ok; }
-
-    const Json* Member(const Json& object, const std::string& path, const char* key, bool required) {
-        if (!object.is_object()) {
-            Fail(path, "expected an object");
-            return nullptr;
-        }
-        auto it = object.find(key);
-        if (it == object.end()) {
-            if (required) Fail(path + "/" + key, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    bool Int(const Json& object, const std::string& path, const char* key, int& out, bool required = true) {
-        const Json* v = Member(object, path, key, required);
-        if (!v) return !required;
-        if (!v->is_number_integer()) return Fail(path + "/" + key, "expected a whole number");
-        out = v->get<int>();
-        return true;
-    }
-    bool Float(const Json& object, const std::string& path, const char* key, float& out, bool required = true) {
-        const Json* v = Member(object, path, key, required);
-        if (!v) return !required;
-        if (!v->is_number()) return Fail(path + "/" + key, "expected a number");
-        out = v->get<float>();
-        return true;
-    }
-    bool Bool(const Json& object, const std::string& path, const char* key, bool& out) {
-        const Json* v = Member(object, path, key, false);
-        if (!v) return true;
-        if (!v->is_boolean()) return Fail(path + "/" + key, "expected true or false");
-        out = v->get<bool>();
-        return true;
-    }
-    // The "datas" list of a table.
-    const Json* Rows(const Json& root, const char* table) {
-        const std::string path = std::string("/") + table;
-        const Json* t = Member(root, "", table, true);
-        if (!t) return nullptr;
-        const Json* rows = Member(*t, path, "datas", true);
-        if (!rows) return nullptr;
-        if (!rows->is_array()) {
-            Fail(path + "/datas", "expected a list of rows");
-            return nullptr;
-        }
-        return rows;
-    }
-
-private:
-    std::string* _error;
-    bool _ok = true;
 };
 
-bool ReadBalls(Reader& r, const Json& root, BallConfigs& out) {
-    const Json* rows = r.Rows(root, "balls");
-    if (!rows) return false;
-    if (rows->size() != static_cast<size_t>(GameConfig::kBallCount))
-        return r.Fail("/balls/datas", "needs exactly 11 balls (2 to 2048), found " + std::to_string(rows->size()));
+struct BallRow : BallConfig {
+    template <class A>
+    void Fields(A& a) {
+        a("id", id);
+        a("value", value);
+        a("radius", radius);
+        a("color", color);
+        a("score", score);
+    }
+};
+
+struct LevelRow : LevelConfig {
+    template <class A>
+    void Fields(A& a) {
+        a("id", id);
+        a("targetValue", targetValue);
+        a("dropValues", dropValues);
+    }
+};
+
+struct UserLevelRow : UserLevelConfig {
+    template <class A>
+    void Fields(A& a) {
+        a("level", level);
+        a("value", value);
+    }
+};
+
+struct CurveKey : Engine::AnimationCurve::Key {
+    template <class A>
+    void Fields(A& a) {
+        a("time", time);
+        a("value", value);
+        a("inTangent", inTangent);
+        a("outTangent", outTangent);
+    }
+};
+
+struct CurveRecord {
+    std::vector<CurveKey> keys;
+    template <class A>
+    void Fields(A& a) {
+        a("keys", keys);
+    }
+};
+
+struct Document {
+    bool IsBlankPacket = false;
+    int luckydrawTotalScore = 400;
+    int luckydrawInitScore = 150;
+    Table<BallRow> balls;
+    Table<LevelRow> levels;
+    Table<UserLevelRow> userLevels;
+    CurveRecord BombCurve;
+    template <class A>
+    void Fields(A& a) {
+        a("IsBlankPacket", IsBlankPacket);
+        a("luckydrawTotalScore", luckydrawTotalScore);
+        a("luckydrawInitScore", luckydrawInitScore);
+        a("balls", balls);
+        a("levels", levels);
+        a("userLevels", userLevels);
+        a("BombCurve", BombCurve);
+    }
+};
+
+// The first fault of a configuration, "<JSON pointer>: <rule>".
+struct Fault {
+    std::string text;
+};
+
+void Require(bool ok, const std::string& path, const std::string& rule) {
+    if (!ok) throw Fault{path + ": " + rule};
+}
+
+// Members that must be written (a default would hide a broken table): the tables, and in each
+// row what the game cannot do without.
+void RequireMembers(const Json& data) {
+    auto need = [](const Json& object, const std::string& path, std::initializer_list<const char*> keys) {
+        if (!object.is_object()) return;  // the reader names the wrong type
+        for (const char* key : keys) Require(object.contains(key), path + "/" + key, "missing");
+    };
+    auto rows = [&](const char* table, std::initializer_list<const char*> keys) {
+        const std::string path = std::string("/") + table;
+        const auto t = data.find(table);
+        if (t == data.end() || !t->is_object()) return;
+        need(*t, path, {"datas"});
+        const Json& list = (*t)["datas"];
+        if (!list.is_array()) return;
+        for (size_t i = 0; i < list.size(); ++i) need(list[i], path + "/datas/" + std::to_string(i), keys);
+    };
+    need(data, "", {"balls", "levels", "userLevels", "BombCurve"});
+    rows("balls", {"id", "value", "radius"});
+    rows("levels", {"id", "targetValue", "dropValues"});
+    rows("userLevels", {"level", "value"});
+    if (const auto curve = data.find("BombCurve"); curve != data.end() && curve->is_object()) {
+        need(*curve, "/BombCurve", {"keys"});
+        const Json& keys = (*curve)["keys"];
+        if (keys.is_array())
+            for (size_t i = 0; i < keys.size(); ++i) need(keys[i], "/BombCurve/keys/" + std::to_string(i), {"time", "value"});
+    }
+}
+
+// The rules of the tables, over what the reader gave.
+void CheckBalls(const std::vector<BallRow>& rows) {
+    Require(rows.size() == static_cast<size_t>(GameConfig::kBallCount), "/balls/datas",
+            "needs exactly 11 balls (2 to 2048), found " + std::to_string(rows.size()));
     int expectedValue = 2;
-    for (size_t i = 0; i < rows->size(); ++i, expectedValue *= 2) {
+    for (size_t i = 0; i < rows.size(); ++i, expectedValue *= 2) {
         const std::string path = "/balls/datas/" + std::to_string(i);
-        const Json& row = (*rows)[i];
-        BallConfig b;
-        if (!r.Int(row, path, "id", b.id) || !r.Int(row, path, "value", b.value) ||
-            !r.Float(row, path, "radius", b.radius) || !r.Int(row, path, "score", b.score, false))
-            return false;
-        if (b.id != static_cast<int>(i) + 1)
-            return r.Fail(path + "/id", "ball ids run 1 to 11 in order; expected " + std::to_string(i + 1));
-        if (b.value != expectedValue)
-            return r.Fail(path + "/value", "ball values double from 2; expected " + std::to_string(expectedValue));
-        if (!(b.radius > 0)) return r.Fail(path + "/radius", "a ball needs a positive radius");
-        if (b.score < 0) return r.Fail(path + "/score", "a score cannot be negative");
-        if (const Json* c = r.Member(row, path, "color", false)) {
-            if (!c->is_array() || c->size() != 4)
-                return r.Fail(path + "/color", "expected [r, g, b, a] in 0..1");
-            float v[4];
-            for (size_t k = 0; k < 4; ++k) {
-                if (!(*c)[k].is_number()) return r.Fail(path + "/color/" + std::to_string(k), "expected a number");
-                v[k] = (*c)[k].get<float>();
-                if (v[k] < 0 || v[k] > 1) return r.Fail(path + "/color/" + std::to_string(k), "expected 0..1");
-            }
-            b.color = Engine::Color{v[0], v[1], v[2], v[3]};
-        }
-        out.datas.push_back(b);
+        const BallRow& b = rows[i];
+        Require(b.id == static_cast<int>(i) + 1, path + "/id", "ball ids run 1 to 11 in order; expected " + std::to_string(i + 1));
+        Require(b.value == expectedValue, path + "/value", "ball values double from 2; expected " + std::to_string(expectedValue));
+        Require(b.radius > 0, path + "/radius", "a ball needs a positive radius");
+        Require(b.score >= 0, path + "/score", "a score cannot be negative");
+        const float c[4] = {b.color.r, b.color.g, b.color.b, b.color.a};
+        for (size_t k = 0; k < 4; ++k) Require(c[k] >= 0 && c[k] <= 1, path + "/color/" + std::to_string(k), "expected 0..1");
     }
-    return true;
 }
 
-bool ReadLevels(Reader& r, const Json& root, const BallConfigs& balls, LevelConfigs& out) {
-    const Json* rows = r.Rows(root, "levels");
-    if (!rows) return false;
-    if (rows->empty()) return r.Fail("/levels/datas", "the level table cannot be empty");
-    for (size_t i = 0; i < rows->size(); ++i) {
+void CheckLevels(const std::vector<LevelRow>& rows, const BallConfigs& balls) {
+    Require(!rows.empty(), "/levels/datas", "the level table cannot be empty");
+    for (size_t i = 0; i < rows.size(); ++i) {
         const std::string path = "/levels/datas/" + std::to_string(i);
-        const Json& row = (*rows)[i];
-        LevelConfig l;
-        if (!r.Int(row, path, "id", l.id) || !r.Int(row, path, "targetValue", l.targetValue)) return false;
-        if (l.id != static_cast<int>(i) + 1)
-            return r.Fail(path + "/id", "level ids run from 1 without gaps; expected " + std::to_string(i + 1));
-        if (!balls.GetByValue(l.targetValue))
-            return r.Fail(path + "/targetValue", std::to_string(l.targetValue) + " is not a ball value");
-        const Json* drops = r.Member(row, path, "dropValues", true);
-        if (!drops) return false;
-        if (!drops->is_array() || drops->empty())
-            return r.Fail(path + "/dropValues", "expected a non-empty list of ball values");
-        for (size_t k = 0; k < drops->size(); ++k) {
-            const std::string at = path + "/dropValues/" + std::to_string(k);
-            if (!(*drops)[k].is_number_integer()) return r.Fail(at, "expected a whole number");
-            const int v = (*drops)[k].get<int>();
-            if (!balls.GetByValue(v)) return r.Fail(at, std::to_string(v) + " is not a ball value");
-            l.dropValues.push_back(v);
-        }
-        out.datas.push_back(std::move(l));
+        const LevelRow& l = rows[i];
+        Require(l.id == static_cast<int>(i) + 1, path + "/id",
+                "level ids run from 1 without gaps; expected " + std::to_string(i + 1));
+        Require(balls.GetByValue(l.targetValue) != nullptr, path + "/targetValue",
+                std::to_string(l.targetValue) + " is not a ball value");
+        Require(!l.dropValues.empty(), path + "/dropValues", "expected a non-empty list of ball values");
+        for (size_t k = 0; k < l.dropValues.size(); ++k)
+            Require(balls.GetByValue(l.dropValues[k]) != nullptr, path + "/dropValues/" + std::to_string(k),
+                    std::to_string(l.dropValues[k]) + " is not a ball value");
     }
-    return true;
 }
 
-bool ReadUserLevels(Reader& r, const Json& root, UserLevelConfigs& out) {
-    const Json* rows = r.Rows(root, "userLevels");
-    if (!rows) return false;
-    if (rows->empty()) return r.Fail("/userLevels/datas", "the player-level table cannot be empty");
-    for (size_t i = 0; i < rows->size(); ++i) {
+void CheckUserLevels(const std::vector<UserLevelRow>& rows) {
+    Require(!rows.empty(), "/userLevels/datas", "the player-level table cannot be empty");
+    for (size_t i = 0; i < rows.size(); ++i) {
         const std::string path = "/userLevels/datas/" + std::to_string(i);
-        UserLevelConfig u;
-        if (!r.Int((*rows)[i], path, "level", u.level) || !r.Int((*rows)[i], path, "value", u.value)) return false;
-        if (!out.datas.empty() && u.level != out.datas.back().level + 1)
-            return r.Fail(path + "/level", "player levels rise by one; expected " + std::to_string(out.datas.back().level + 1));
-        if (!out.datas.empty() && u.value < out.datas.back().value)
-            return r.Fail(path + "/value", "the experience of a level cannot be below the one before");
-        if (u.value < 0) return r.Fail(path + "/value", "experience cannot be negative");
-        out.datas.push_back(u);
+        if (i > 0) {
+            Require(rows[i].level == rows[i - 1].level + 1, path + "/level",
+                    "player levels rise by one; expected " + std::to_string(rows[i - 1].level + 1));
+            Require(rows[i].value >= rows[i - 1].value, path + "/value",
+                    "the experience of a level cannot be below the one before");
+        }
+        Require(rows[i].value >= 0, path + "/value", "experience cannot be negative");
     }
-    return true;
 }
 
-bool ReadCurve(Reader& r, const Json& root, Engine::AnimationCurve& out) {
-    const Json* curve = r.Member(root, "", "BombCurve", true);
-    if (!curve) return false;
-    const Json* keys = r.Member(*curve, "/BombCurve", "keys", true);
-    if (!keys) return false;
-    if (!keys->is_array() || keys->size() < 2) return r.Fail("/BombCurve/keys", "expected at least two keys");
-    std::vector<Engine::AnimationCurve::Key> list;
-    for (size_t i = 0; i < keys->size(); ++i) {
-        const std::string path = "/BombCurve/keys/" + std::to_string(i);
-        Engine::AnimationCurve::Key k;
-        if (!r.Float((*keys)[i], path, "time", k.time) || !r.Float((*keys)[i], path, "value", k.value) ||
-            !r.Float((*keys)[i], path, "inTangent", k.inTangent, false) ||
-            !r.Float((*keys)[i], path, "outTangent", k.outTangent, false))
-            return false;
-        if (!list.empty() && !(k.time > list.back().time)) return r.Fail(path + "/time", "key times must rise");
-        list.push_back(k);
-    }
-    out = Engine::AnimationCurve(std::move(list));
-    return true;
+void CheckCurve(const std::vector<CurveKey>& keys) {
+    Require(keys.size() >= 2, "/BombCurve/keys", "expected at least two keys");
+    for (size_t i = 1; i < keys.size(); ++i)
+        Require(keys[i].time > keys[i - 1].time, "/BombCurve/keys/" + std::to_string(i) + "/time", "key times must rise");
 }
 
 }  // namespace
 
 std::unique_ptr<GameConfig> GameConfig::Parse(const nlohmann::ordered_json& data, std::string* error) {
-    Reader r(error);
-    if (!data.is_object()) {
-        r.Fail("", "expected an object");
-        return nullptr;
+    try {
+        Require(data.is_object(), "", "expected an object");
+        RequireMembers(data);
+        Document doc;
+        static const Engine::JsonReadRules kRules;
+        Engine::JsonFieldReader<Json>(data, kRules).Read(data, doc);
+        Require(doc.luckydrawTotalScore > 0, "/luckydrawTotalScore", "a draw needs a positive score");
+        Require(doc.luckydrawInitScore >= 0, "/luckydrawInitScore", "cannot be negative");
+        CheckBalls(doc.balls.datas);
+        auto config = std::make_unique<GameConfig>();
+        config->IsBlankPacket = doc.IsBlankPacket;
+        config->luckydrawTotalScore = doc.luckydrawTotalScore;
+        config->luckydrawInitScore = doc.luckydrawInitScore;
+        config->balls.datas.assign(doc.balls.datas.begin(), doc.balls.datas.end());
+        CheckLevels(doc.levels.datas, config->balls);
+        CheckUserLevels(doc.userLevels.datas);
+        CheckCurve(doc.BombCurve.keys);
+        config->levels.datas.assign(doc.levels.datas.begin(), doc.levels.datas.end());
+        config->userLevels.datas.assign(doc.userLevels.datas.begin(), doc.userLevels.datas.end());
+        config->BombCurve = Engine::AnimationCurve(
+            std::vector<Engine::AnimationCurve::Key>(doc.BombCurve.keys.begin(), doc.BombCurve.keys.end()));
+        return config;
+    } catch (const Fault& f) {
+        if (error) *error = f.text;
+    } catch (const Engine::JsonMappingError& e) {
+        if (error) *error = e.PointerText();
     }
-    auto config = std::make_unique<GameConfig>();
-    if (!r.Bool(data, "", "IsBlankPacket", config->IsBlankPacket) ||
-        !r.Int(data, "", "luckydrawTotalScore", config->luckydrawTotalScore, false) ||
-        !r.Int(data, "", "luckydrawInitScore", config->luckydrawInitScore, false))
-        return nullptr;
-    if (config->luckydrawTotalScore <= 0) {
-        r.Fail("/luckydrawTotalScore", "a draw needs a positive score");
-        return nullptr;
-    }
-    if (config->luckydrawInitScore < 0) {
-        r.Fail("/luckydrawInitScore", "cannot be negative");
-        return nullptr;
-    }
-    if (!ReadBalls(r, data, config->balls) || !ReadLevels(r, data, config->balls, config->levels) ||
-        !ReadUserLevels(r, data, config->userLevels) || !ReadCurve(r, data, config->BombCurve))
-        return nullptr;
-    return config;
+    return nullptr;
 }
 
 std::shared_ptr<const GameConfig> GameConfig::Load() {

@@ -13,6 +13,13 @@ struct UserBallInfo {
     float x = 0;
     float y = 0;
 
+    template <class A>
+    void Fields(A& a) {
+        a("id", id);
+        a("x", x);
+        a("y", y);
+    }
+
     Engine::Vec2 GetLocalPosition() const { return {x, y}; }
     void SetLocalPosition(Engine::Vec2 p) {
         x = p.x;
@@ -37,6 +44,23 @@ struct UserData {
     int totalGoalNum = 0;  // 2048 balls made
     // A record read from a file without a ball list has an empty one.
     std::vector<UserBallInfo> balls;
+
+    // The members the save file holds, read by the engine's field reader (the file itself is
+    // written by UserDataIO, which writes an empty text as null).
+    template <class A>
+    void Fields(A& a) {
+        a("uid", uid);
+        a("userName", userName);
+        a("level", level);
+        a("score", score);
+        a("bombNum", bombNum);
+        a("hammerNum", hammerNum);
+        a("luckydrawScore", luckydrawScore);
+        a("userLevel", userLevel);
+        a("userLevelExp", userLevelExp);
+        a("totalGoalNum", totalGoalNum);
+        a("balls", balls);
+    }
 
     bool operator==(const UserData&) const = default;
 };

@@ -1,13 +1,9 @@
 #include "player/UserDataIO.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
-#include <sstream>
 #include <utility>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "framework/core/GLog.h"
 #include "config/GameConfig.h"
@@ -25,65 +21,6 @@ UserDataIO::Writer& CurrentWriter() {
 bool Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
     if (auto& w = CurrentWriter()) return w(path, text, error);
     return Engine::Files::WriteAtomic(path, text, error);
-}
-
-// Numbers past the range of their field are read as the nearest number the field holds, never
-// wrapped round; `notes` says which.
-void Note(std::vector<std::string>* notes, const char* key, const Json& value, const std::string& readAs) {
-    if (notes)
-        notes->push_back(std::string("member \"") + key + "\" (" + value.dump() + ") is out of range; read as " + readAs);
-}
-
-// Reads an int member when present; a member of another type is a fault.
-bool ReadInt(const Json& j, const char* key, int& out, std::string* error, std::vector<std::string>* notes) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) {
-        if (error) *error = std::string("member \"") + key + "\" is not a whole number";
-        return false;
-    }
-    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-    if (it->is_number_unsigned()) {
-        const uint64_t v = it->get<uint64_t>();
-        out = v > uint64_t(kMax) ? kMax : static_cast<int>(v);
-        if (v > uint64_t(kMax)) Note(notes, key, *it, std::to_string(out));
-        return true;
-    }
-    const int64_t v = it->get<int64_t>();
-    out = static_cast<int>(std::clamp<int64_t>(v, kMin, kMax));
-    if (v != out) Note(notes, key, *it, std::to_string(out));
-    return true;
-}
-
-bool ReadText(const Json& j, const char* key, std::string& out, std::string* error) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
-    if (!it->is_string()) {
-        if (error) *error = std::string("member \"") + key + "\" is not a text";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-
-bool ReadFloat(const Json& j, const char* key, float& out, std::string* error, std::vector<std::string>* notes) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number()) {
-        if (error) *error = std::string("member \"") + key + "\" is not a number";
-        return false;
-    }
-    const double v = it->get<double>();
-    constexpr float kMax = std::numeric_limits<float>::max();
-    if (std::fabs(v) > kMax) {
-        out = v < 0 ? -kMax : kMax;
-        std::ostringstream text;
-        text << out;
-        Note(notes, key, *it, text.str());
-        return true;
-    }
-    out = static_cast<float>(v);
-    return true;
 }
 
 }  // namespace
@@ -148,37 +85,18 @@ std::optional<UserData> UserDataIO::FromJson(std::string_view text, std::string*
         if (error) *error = "not a JSON object";
         return std::nullopt;
     }
+    // Numbers past the range of their member are read as the nearest number it holds, never
+    // wrapped round, and noted; a member of another type makes the file unreadable.
+    std::vector<std::string> clamps;
+    const Engine::JsonReadRules rules{.clampNumbers = true, .notes = &clamps};
     UserData d;
-    if (!ReadText(j, "uid", d.uid, error) || !ReadText(j, "userName", d.userName, error)) return std::nullopt;
-    const std::pair<const char*, int UserData::*> ints[] = {
-        {"level", &UserData::level},         {"score", &UserData::score},
-        {"bombNum", &UserData::bombNum},     {"hammerNum", &UserData::hammerNum},
-        {"luckydrawScore", &UserData::luckydrawScore}, {"userLevel", &UserData::userLevel},
-        {"userLevelExp", &UserData::userLevelExp},     {"totalGoalNum", &UserData::totalGoalNum},
-    };
-    for (const auto& [key, field] : ints)
-        if (!ReadInt(j, key, d.*field, error, notes)) return std::nullopt;
-    auto balls = j.find("balls");
-    if (balls != j.end() && !balls->is_null()) {
-        if (!balls->is_array()) {
-            if (error) *error = "member \"balls\" is not a list";
-            return std::nullopt;
-        }
-        for (size_t i = 0; i < balls->size(); ++i) {
-            const Json& b = (*balls)[i];
-            UserBallInfo info;
-            std::string why = "not an object";
-            std::vector<std::string> ballNotes;
-            if (!b.is_object() || !ReadInt(b, "id", info.id, &why, &ballNotes) ||
-                !ReadFloat(b, "x", info.x, &why, &ballNotes) || !ReadFloat(b, "y", info.y, &why, &ballNotes)) {
-                if (error) *error = "balls[" + std::to_string(i) + "]: " + why;
-                return std::nullopt;
-            }
-            if (notes)
-                for (auto& n : ballNotes) notes->push_back("balls[" + std::to_string(i) + "]: " + n);
-            d.balls.push_back(info);
-        }
+    try {
+        Engine::JsonFieldReader<Json>(j, rules).Read(j, d);
+    } catch (const Engine::JsonMappingError& e) {
+        if (error) *error = e.DottedText();
+        return std::nullopt;
     }
+    if (notes) notes->insert(notes->end(), clamps.begin(), clamps.end());
     if (d.userName.empty()) d.userName = UserData::DEFAULT_USER_NAME;
     return d;
 }

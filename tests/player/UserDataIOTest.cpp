@@ -163,7 +163,7 @@ TEST_F(UserDataIOTest, NumbersPastTheirRangeAreClampedWithALineNeverWrapped) {
         {R"({"bombNum":-1000000000000000})", &UserData::bombNum, kMin, "\"bombNum\" (-1000000000000000)"},
         {R"({"hammerNum":18446744073709551615})", &UserData::hammerNum, kMax, "\"hammerNum\" (18446744073709551615)"},
         {R"({"totalGoalNum":2147483648})", &UserData::totalGoalNum, kMax, "\"totalGoalNum\" (2147483648)"},
-        {R"({"balls":[{"id":1,"x":1e39,"y":0}]})", nullptr, kFloatMax, "balls[0]: member \"x\" (1e+39) is out of range"},
+        {R"({"balls":[{"id":1,"x":1e39,"y":0}]})", nullptr, kFloatMax, "\"balls[0].x\" (1e+39) is out of range"},
     };
     for (const Case& c : cases) {
         WriteSave(c.text);
