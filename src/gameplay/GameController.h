@@ -42,9 +42,14 @@ struct BallMergeEvent {
     Engine::Ref<GameBallBase> other;
     Engine::Collision2D collision;  // a copy: its colliders read as empty once gone
     int value = -1;
+    // The balls' ids when the order was made. The pool hands a ball out again under a new id, so
+    // an id that changed means the ball left play (merged away, pooled, upgraded) since.
+    int hostUid = 0;
+    int otherUid = 0;
     std::string key;  // "{larger uid}_{smaller uid}", the same from either side of one contact
 
-    // False once either ball is gone, merging away, or no longer carries `value`.
+    // False once either ball is gone, has left play since the order was made, is out of play
+    // (waiting at the drop point, entering, pooled), is merging away, or no longer carries `value`.
     bool CanMerge() const;
 };
 
@@ -197,6 +202,8 @@ public:
     Engine::Vec2 TouchPos() const { return _touchPos; }
     void ResetSights();
     void UpdateAllBalls();
+    // True while the next ball plays its entering animation.
+    bool IsBallEntering() const;
 
     std::vector<UserBallInfo> OutputBallInfo() const;
     void InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel);
@@ -258,6 +265,7 @@ private:
     void Add2048Num();
     void Update2048Num();
     void PlayHitFeedback(const Engine::Collision2D& collision);
+    void EnsureWaitingBall();
     void PlaySound(const std::string& key, float delay, float pitch) const;
     void Haptic(int type) const;
     static void ApplyPhysicParam(int which, bool save);
@@ -283,6 +291,8 @@ private:
     std::vector<Engine::Ref<GameBallBase>> _disposedBalls;
     int _bid = 0;
     Engine::Ref<GameBallBase> _curBall;
+    int _enteringUid = 0;  // the ball playing its entering animation, 0 when none
+    bool _reportedNoWaitingBall = false;
     Engine::Vec3 _startPos = kStartPos;
     std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
     std::shared_ptr<const Engine::SpriteAtlas> _atlas;

@@ -2,6 +2,7 @@
 // ball list with its pool and ids, spawning, touch input, aiming and dropping, the per-frame
 // pass and saving the board.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -293,9 +294,11 @@ void GameController::NewBallEnter() {
     if (!ball) return;
     const Vec2 enter = _curGameLevel ? _curGameLevel->EnterPos() : Vec2{};
     Engine::Ref<GameBallBase> ref(ball);
+    _enteringUid = ball->UID;
     ball->Enter(enter, [this, ref] {
         GameBallBase* b = ref.Get();
         if (!b) return;
+        if (_enteringUid == b->UID) _enteringUid = 0;
         _curBall = ref;
         if (_state == GameState::Win || _state == GameState::Lose) {
             SaveBallToPool(b);
@@ -436,6 +439,35 @@ void GameController::UpdateAllBalls() {
         for (const auto& ref : disposed)
             if (GameBallBase* ball = ref.Get()) SaveBallToPool(ball);
     }
+    EnsureWaitingBall();
+}
+
+bool GameController::IsBallEntering() const {
+    if (_enteringUid == 0) return false;
+    for (const auto& ref : _balls)
+        if (const GameBallBase* ball = ref.Get(); ball && ball->UID == _enteringUid)
+            return !ball->WillDisposed() && !ball->PhysicsEnabled();
+    return false;
+}
+
+void GameController::EnsureWaitingBall() {
+    // While playing, a ball always waits at the drop point or is on its way there. A ball taken
+    // from the drop point by anything but the player's release would otherwise leave the player
+    // nothing to drop, for ever.
+    if (_state != GameState::Playing) return;
+    if (const GameBallBase* waiting = _curBall.Get()) {
+        const bool onBoard = waiting->GetNode()->ActiveSelf() && !waiting->WillDisposed() &&
+                             std::any_of(_balls.begin(), _balls.end(), [waiting](const auto& r) { return r.Get() == waiting; });
+        if (onBoard) return;
+        _curBall.Reset();
+    }
+    if (IsBallEntering() || _isOnMerging || !_mergeList.empty() || !_disposedBalls.empty()) return;
+    if (!_reportedNoWaitingBall) {
+        Engine::Log::Warning("GameController: no ball was waiting at the drop point; the next one enters");
+        _reportedNoWaitingBall = true;
+    }
+    NewBallEnter();
+    if (IsBallEntering()) _reportedNoWaitingBall = false;
 }
 
 // ---------------------------------------------------------------- saving the board

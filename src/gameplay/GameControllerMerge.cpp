@@ -36,7 +36,11 @@ std::string MergeKey(int a, int b) {
 bool BallMergeEvent::CanMerge() const {
     const GameBallBase* h = host.Get();
     const GameBallBase* o = other.Get();
-    return h && value == h->Value() && !h->WillDisposed() && o && o->Value() == h->Value() && !o->WillDisposed();
+    if (!h || !o || h->UID != hostUid || o->UID != otherUid) return false;
+    // Only simulated balls are in play: the waiting, the entering and the pooled ball have no
+    // physics and never merge.
+    if (!h->PhysicsEnabled() || !o->PhysicsEnabled()) return false;
+    return value == h->Value() && !h->WillDisposed() && o->Value() == h->Value() && !o->WillDisposed();
 }
 
 void GameController::PlaySound(const std::string& key, float delay, float pitch) const {
@@ -83,11 +87,14 @@ void GameController::PlayHitFeedback(const Engine::Collision2D& collision) {
 }
 
 void GameController::AddMergeOrder(GameBallBase* main, GameBallBase* sub, const Engine::Collision2D& collision) {
+    if (!main->PhysicsEnabled() || !sub->PhysicsEnabled()) return;
     BallMergeEvent order;
     order.host = Engine::Ref<GameBallBase>(main);
     order.other = Engine::Ref<GameBallBase>(sub);
     order.collision = collision;
     order.value = main->Value();
+    order.hostUid = main->UID;
+    order.otherUid = sub->UID;
     order.key = MergeKey(main->UID, sub->UID);
     for (const BallMergeEvent& waiting : _mergeList)
         if (waiting.key == order.key) return;

@@ -366,3 +366,69 @@ TEST_F(BoardFixture, LeavingTheFloorResetsTheGroundTimer) {
     runtime.RunFor(0.1);
     EXPECT_EQ(ball->OnGroundTime(), 0.0f);
 }
+
+TEST_F(BoardFixture, AMergeOrderLapsesOnceEitherBallHasLeftPlay) {
+    StartBoard();
+    GameBallBase* a = Spawn(2, -200, RestY(2));
+    GameBallBase* b = Spawn(2, 200, RestY(2));
+    auto orderFor = [](GameBallBase* host, GameBallBase* other) {
+        BallMergeEvent order;
+        order.host = Engine::Ref<GameBallBase>(host);
+        order.other = Engine::Ref<GameBallBase>(other);
+        order.value = host->Value();
+        order.hostUid = host->UID;
+        order.otherUid = other->UID;
+        return order;
+    };
+    const BallMergeEvent order = orderFor(a, b);
+    EXPECT_TRUE(order.CanMerge());
+
+    // `a` merges away elsewhere and the pool hands it out again as the next ball, of the same
+    // value, waiting at the drop point: the old order must not take it.
+    controller->SaveBallToPool(a);
+    GameBallBase* again = controller->FetchBall(controller->GetBallConfigByValue(2)->id);
+    ASSERT_EQ(again, a);
+    EXPECT_FALSE(order.CanMerge()) << "the waiting ball is not the ball the order was made for";
+    a->SetPhysicsEnabled(true);
+    EXPECT_FALSE(order.CanMerge()) << "dropped again, it is still another ball";
+
+    // A ball out of play never merges, even with an order made for it as it is now.
+    a->SetPhysicsEnabled(false);
+    EXPECT_FALSE(orderFor(b, a).CanMerge()) << "waiting or entering";
+    a->SetPhysicsEnabled(true);
+    EXPECT_TRUE(orderFor(b, a).CanMerge());
+    EXPECT_FALSE(orderFor(b, controller->CurBall()).CanMerge()) << "the ball waiting at the drop point";
+}
+
+TEST_F(BoardFixture, WhilePlayingABallAlwaysWaitsOrEnters) {
+    StartBoard();
+    GameBallBase* waiting = controller->CurBall();
+    ASSERT_NE(waiting, nullptr);
+    // Something other than a release takes the waiting ball off the board.
+    controller->SaveBallToPool(waiting);
+    runtime.Frame(1.0 / 60);
+    EXPECT_TRUE(controller->IsBallEntering()) << "the next ball is on its way";
+    runtime.RunFor(0.6);
+    ASSERT_NE(controller->CurBall(), nullptr);
+    EXPECT_TRUE(controller->CurBall()->GetNode()->ActiveSelf());
+    EXPECT_EQ(controller->CurBall()->LocalPosition(), controller->CurGameLevel()->EnterPos());
+
+    // The same when the entering ball is taken away before it arrives.
+    Drop(0);
+    ASSERT_TRUE(controller->IsBallEntering());
+    GameBallBase* entering = nullptr;
+    for (GameBallBase* b : controller->Balls())
+        if (!b->PhysicsEnabled()) entering = b;
+    ASSERT_NE(entering, nullptr);
+    controller->SaveBallToPool(entering);
+    runtime.RunFor(0.7);
+    EXPECT_NE(controller->CurBall(), nullptr);
+
+    // Not while the game waits for something else: outside play nothing enters by itself.
+    controller->SetState(GameState::Win);
+    controller->SaveBallToPool(controller->CurBall());
+    const size_t onBoard = controller->Balls().size();
+    runtime.RunFor(0.7);
+    EXPECT_FALSE(controller->IsBallEntering());
+    EXPECT_EQ(controller->Balls().size(), onBoard);
+}

@@ -186,3 +186,19 @@ TEST_F(GameRun, RawTouchesAimAndDropTheWaitingBall) {
     EXPECT_GT((*dropped)["x"].get<float>(), 100) << "the slide to the right moved it before the release";
     EXPECT_TRUE(r.dumps[1]["curBall"].is_null() || r.dumps[1]["curBall"]["uid"] != uid);
 }
+
+TEST_F(GameRun, QuickDropsNeverLeaveThePlayerWithoutABall) {
+    // Drops as fast as the balls come, seeded: with these, an order waiting behind a long chain
+    // once merged away the next ball while it entered, and no ball came again.
+    std::string drops;
+    for (const int x : {4, 157, -88, -197, -329, -280, 417, 222, -464, -124, 44, 4, 449, 149, -388, -128, 97,
+                        161, 246, -429, 275, -82, -297, 250, -8, 272, -38, -310, -298, -227, -418, -357, -335, 0})
+        drops += "drop " + std::to_string(x) + "\n";
+    const Result r = Play("until Playing\n" + drops + "wait 1\ndump\n", {"--seed", "9", "--now", "2026-12-23T10:00:00"});
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.Last();
+    EXPECT_EQ(d["state"], "Playing");
+    EXPECT_TRUE(d["curBall"].is_object()) << d.dump();
+    EXPECT_EQ(r.log.find("no ball was waiting"), std::string::npos) << "the balls came by themselves";
+}
