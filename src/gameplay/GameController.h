@@ -266,6 +266,7 @@ private:
     void Update2048Num();
     void PlayHitFeedback(const Engine::Collision2D& collision);
     void EnsureWaitingBall();
+    void BringInsideBox(GameBallBase* ball);
     void PlaySound(const std::string& key, float delay, float pitch) const;
     void Haptic(int type) const;
     static void ApplyPhysicParam(int which, bool save);

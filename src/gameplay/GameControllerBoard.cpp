@@ -377,7 +377,7 @@ void GameController::OnDrag(Vec2 pos) {
     if (!ball) return;
     _isMouseDown = true;
     if (_skillType != SkillType::None) return;
-    // No clamping: the walls stop a ball released outside the box once it falls.
+    // No clamping while aiming: the release brings the ball inside the box.
     ball->SetLocalPosition({pos.x, ball->LocalPosition().y});
     if (GamePointNodeBase* pointer = _pointNode.Get()) {
         pointer->MovePoint(pos.x);
@@ -393,12 +393,26 @@ void GameController::OnRelease(Vec2 /*pos*/) {
     if (_skillType == SkillType::Hammer) return;
     if (GameBallBase* ball = _curBall.Get()) {
         PlaySound(SFXPath::Fire, 0, 1);
+        BringInsideBox(ball);
         ball->SetPhysicsEnabled(true);
         ball->SetDropProtected(true);
         _curBall.Reset();
         if (_state == GameState::Playing) NewBallEnter();
     }
     if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
+}
+
+void GameController::BringInsideBox(GameBallBase* ball) {
+    // The aim may go past the walls (on a wide screen far past them), but the ball falls between
+    // them: released beyond or inside a wall, it would be pushed out of the box and leave the board.
+    GameLevelBase* level = _curGameLevel.Get();
+    const auto inside = level ? level->Inside(_ballNode.Get()) : std::nullopt;
+    if (!inside) return;
+    const float r = GameBallBase::kColliderScale * ball->Radius();
+    const float lo = inside->Min().x + r, hi = inside->Max().x - r;
+    const Vec2 at = ball->LocalPosition();
+    const float x = lo <= hi ? std::clamp(at.x, lo, hi) : inside->Center().x;
+    if (x != at.x) ball->SetLocalPosition({x, at.y});
 }
 
 void GameController::ResetSights() {

@@ -166,14 +166,40 @@ TEST_F(BoardFixture, ABallBetweenTheLinesShowsTheWarning) {
     EXPECT_TRUE(controller->CurGameLevel()->WarningShown());
 }
 
-TEST_F(BoardFixture, ABallReleasedOutsideTheBoxLeavesThroughTheBound) {
+TEST_F(BoardFixture, ABallOutsideTheBoxLeavesThroughTheBound) {
     StartBoard();
-    GameBallBase* ball = controller->CurBall();
-    Drop(-700);
+    GameBallBase* ball = Spawn(2, -700, 0);
     runtime.RunFor(1.0);
     EXPECT_FALSE(ball->PhysicsEnabled());
     EXPECT_FALSE(ball->GetNode()->ActiveSelf());
     for (GameBallBase* b : controller->Balls()) EXPECT_NE(b, ball);
+}
+
+TEST_F(BoardFixture, ABallReleasedPastOrInAWallLandsInTheBox) {
+    StartBoard();
+    const auto inside = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_FLOAT_EQ(inside->Min().x, -500);
+    EXPECT_FLOAT_EQ(inside->Max().x, 500);
+    EXPECT_NEAR(inside->Min().y, FloorTop(), 0.01);
+    // Beyond a wall, in a wall's outer half, in its inner half, at its inner face.
+    for (const float x : {-900.0f, -540.0f, -520.0f, -500.0f, 500.0f, 520.0f, 540.0f, 900.0f}) {
+        for (int i = 0; i < 120 && !controller->CurBall(); ++i) runtime.Frame(1.0 / 60);
+        GameBallBase* ball = controller->CurBall();
+        ASSERT_NE(ball, nullptr);
+        const int uid = ball->UID;
+        const float r = 0.96f * ball->Radius();
+        controller->OnDrag({x, 0});
+        EXPECT_FLOAT_EQ(ball->LocalPosition().x, x) << "aiming is not held inside";
+        controller->OnRelease({x, 0});
+        EXPECT_FLOAT_EQ(std::abs(ball->LocalPosition().x), 500 - r) << x << ": brought to the wall's face";
+        runtime.RunFor(1.5);
+        ASSERT_EQ(ball->UID, uid) << x << ": the ball is still on the board";
+        EXPECT_TRUE(ball->PhysicsEnabled()) << x;
+        EXPECT_GE(ball->LocalPosition().x - r, -500 - 1) << x;
+        EXPECT_LE(ball->LocalPosition().x + r, 500 + 1) << x;
+        controller->SaveBallToPool(ball);  // room for the next
+    }
 }
 
 TEST_F(BoardFixture, SavedBoardComesBackAndTheWaitingBallIsNotSaved) {

@@ -202,3 +202,29 @@ TEST_F(GameRun, QuickDropsNeverLeaveThePlayerWithoutABall) {
     EXPECT_TRUE(d["curBall"].is_object()) << d.dump();
     EXPECT_EQ(r.log.find("no ball was waiting"), std::string::npos) << "the balls came by themselves";
 }
+
+TEST_F(GameRun, ABallReleasedAtEitherEdgeOfTheScreenLandsInTheBox) {
+    // A finger slid to the very edge on the phones and the pad, where the aim lies past the walls.
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1080, 2340}, {1080, 2400}, {1536, 2048}}) {
+        for (const int x : {0, width - 1}) {
+            const std::string where = std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x);
+            const std::string y = std::to_string(height / 2), px = std::to_string(x);
+            std::filesystem::remove_all(Data());
+            const Result r = Play("until Playing\ndump\ntouch down " + px + " " + y + "\ntouch move " + px + " " + y +
+                                      "\ntouch up " + px + " " + y + "\nwait 2\ndump\n",
+                                  {"--seed", "7", "--now", "2026-12-23T10:00:00", "--screen", where.substr(0, where.find(' '))});
+            ASSERT_EQ(r.code, 0) << where << "\n" << r.log;
+            ASSERT_EQ(r.dumps.size(), 2u) << where;
+            const Json& waiting = r.dumps[0]["curBall"];
+            ASSERT_TRUE(waiting.is_object()) << where;
+            const auto board = Board(r.dumps[1]);
+            const Json* landed = nullptr;
+            for (const auto& b : board)
+                if (b["uid"] == waiting["uid"]) landed = &b;
+            ASSERT_NE(landed, nullptr) << where << ": the released ball is gone: " << r.dumps[1].dump();
+            const float radius = 0.96f * Radius(waiting["value"]);
+            EXPECT_LE(std::abs((*landed)["x"].get<float>()) + radius, 501) << where << ": between the walls";
+            EXPECT_LT((*landed)["y"].get<float>(), -700) << where << ": fallen to the floor";
+        }
+    }
+}
