@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -207,6 +210,9 @@ public:
 
     std::vector<UserBallInfo> OutputBallInfo() const;
     void InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel);
+    // The most balls a saved board brings back: more than the box can hold of the smallest ball
+    // lying apart, so no board played for real ever reaches it.
+    size_t MaxRestoredBalls() const;
     void DebugSetCurrentBallValue(int value);
 
     // ---- merges
@@ -288,6 +294,9 @@ private:
 
     // board
     std::vector<Engine::Ref<GameBallBase>> _balls;
+    // Balls of `_balls` by id, for the contact path's look-up; an entry whose ball changed its id
+    // since (an upgrade) is mended on the next look-up.
+    mutable std::unordered_map<int, Engine::Ref<GameBallBase>> _ballsByUid;
     std::vector<Engine::Ref<GameBallBase>> _poolBalls;  // a stack: the back is the top
     std::vector<Engine::Ref<GameBallBase>> _disposedBalls;
     int _bid = 0;
@@ -315,6 +324,7 @@ private:
     std::unique_ptr<FxMergeLightPool> _mergeLightPool;
     Engine::Ref<FxBubble> _fxBubble;
     std::vector<BallMergeEvent> _mergeList;  // a stack: the back is the top
+    std::unordered_set<uint64_t> _mergeKeys;  // the pairs waiting on the stack, for the duplicate test
     bool _isOnMerging = false;
     BallMergeEvent _mergeEvent;
     int _comboNumber = 0;

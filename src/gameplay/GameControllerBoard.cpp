@@ -274,7 +274,10 @@ GameBallBase* GameController::GetBallFromPool(int id) {
 GameBallBase* GameController::FetchBall(int id) {
     GameBallBase* ball = GetBallFromPool(id);
     if (!ball) ball = CreateNewBall(id);
-    if (ball) _balls.emplace_back(ball);
+    if (ball) {
+        _balls.emplace_back(ball);
+        _ballsByUid[ball->UID] = Engine::Ref<GameBallBase>(ball);
+    }
     return ball;
 }
 
@@ -310,6 +313,7 @@ void GameController::NewBallEnter() {
 void GameController::SaveBallToPool(GameBallBase* ball) {
     if (!ball) return;
     ball->Restored();
+    if (auto at = _ballsByUid.find(ball->UID); at != _ballsByUid.end() && at->second.Get() == ball) _ballsByUid.erase(at);
     for (auto it = _balls.begin(); it != _balls.end(); ++it)
         if (it->Get() == ball) {
             _balls.erase(it);
@@ -336,8 +340,16 @@ int GameController::BallNameToUID(const std::string& name) {
 
 GameBallBase* GameController::FindBall(const std::string& name) const {
     const int uid = BallNameToUID(name);
+    if (uid < 0) return nullptr;
+    if (auto at = _ballsByUid.find(uid); at != _ballsByUid.end()) {
+        if (GameBallBase* ball = at->second.Get(); ball && ball->UID == uid) return ball;
+        _ballsByUid.erase(at);  // the ball took a new id since
+    }
     for (const auto& ref : _balls)
-        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) return ball;
+        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) {
+            _ballsByUid[uid] = ref;
+            return ball;
+        }
     return nullptr;
 }
 
@@ -499,9 +511,32 @@ std::vector<UserBallInfo> GameController::OutputBallInfo() const {
     return out;
 }
 
+size_t GameController::MaxRestoredBalls() const {
+    // Balls lying apart in the box each hold a square of side r·√2 inside their circle that no
+    // other ball's square overlaps, so at most (box area) / 2r² of the smallest ball fit. Real
+    // piles pack far looser (hexagonal packing reaches 0.29 of the area over r²), so a board
+    // played for real stays well below this; only a damaged or forged save reaches it.
+    float smallest = 0;
+    if (_gameConfig)
+        for (const BallConfig& row : _gameConfig->balls.datas)
+            if (row.radius > 0 && (smallest == 0 || row.radius < smallest)) smallest = row.radius;
+    std::optional<Engine::Rect> box;
+    if (GameLevelBase* level = _curGameLevel.Get()) box = level->Inside(_ballNode.Get());
+    if (!box && _ballNode) box = Engine::Rect{{}, _ballNode->Size()};
+    if (!box || smallest <= 0) return kBallCapacity;
+    const float r = GameBallBase::kColliderScale * smallest;
+    return static_cast<size_t>(box->size.x * box->size.y / (2 * r * r));
+}
+
 void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
     if (continueLevel) return;
+    const size_t most = MaxRestoredBalls();
+    size_t restored = 0, beyond = 0;
     for (const UserBallInfo& info : list) {
+        if (restored >= most) {
+            ++beyond;
+            continue;
+        }
         // A damaged save may hold any number: a ball far outside the world is left out rather
         // than handed to the physics.
         if (!std::isfinite(info.x) || !std::isfinite(info.y) || std::abs(info.x) > kSavedPositionLimit ||
@@ -517,7 +552,11 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
         }
         ball->SetLocalPosition(info.GetLocalPosition());
         ball->SetPhysicsEnabled(true);
+        ++restored;
     }
+    if (beyond > 0)
+        Engine::Log::Warning("GameController: the saved board holds more balls than the box can; " +
+                             std::to_string(beyond) + " beyond the first " + std::to_string(most) + " were left out");
 }
 
 void GameController::DebugSetCurrentBallValue(int value) {

@@ -31,6 +31,11 @@ std::string MergeKey(int a, int b) {
     return std::to_string(std::max(a, b)) + "_" + std::to_string(std::min(a, b));
 }
 
+// The same pair as MergeKey, as a number.
+uint64_t PairKey(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(std::max(a, b))) << 32) | static_cast<uint32_t>(std::min(a, b));
+}
+
 }  // namespace
 
 bool BallMergeEvent::CanMerge() const {
@@ -95,9 +100,9 @@ void GameController::AddMergeOrder(GameBallBase* main, GameBallBase* sub, const 
     order.value = main->Value();
     order.hostUid = main->UID;
     order.otherUid = sub->UID;
+    // Every step of a contact reports it again, from both balls: the pair waits once.
+    if (!_mergeKeys.insert(PairKey(main->UID, sub->UID)).second) return;
     order.key = MergeKey(main->UID, sub->UID);
-    for (const BallMergeEvent& waiting : _mergeList)
-        if (waiting.key == order.key) return;
     _mergeList.push_back(std::move(order));
     if (!_isOnMerging) Engine::StartRoutine(GetNode(), OnMergeNextBalls());
 }
@@ -113,6 +118,7 @@ Engine::Routine GameController::OnMergeNextBalls() {
     while (!_mergeList.empty()) {
         _mergeEvent = std::move(_mergeList.back());
         _mergeList.pop_back();
+        _mergeKeys.erase(PairKey(_mergeEvent.hostUid, _mergeEvent.otherUid));
         if (!_mergeEvent.CanMerge()) continue;
         GameBallBase* host = _mergeEvent.host.Get();
         chainPos = host->Position();

@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "audio/SFXPath.h"
+#include "engine/core/Log.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -457,4 +458,43 @@ TEST_F(BoardFixture, WhilePlayingABallAlwaysWaitsOrEnters) {
     runtime.RunFor(0.7);
     EXPECT_FALSE(controller->IsBallEntering());
     EXPECT_EQ(controller->Balls().size(), onBoard);
+}
+
+TEST_F(BoardFixture, ASavedBoardLongerThanTheBoxCanHoldComesBackCutToTheBoxAndPlaysOn) {
+    StartBoard();
+    const auto box = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(box.has_value());
+    const BallConfig& smallest = GameConfig::Instance()->balls.datas.front();
+    const float r = 0.96f * smallest.radius;
+    const float area = box->size.x * box->size.y;
+    const size_t most = controller->MaxRestoredBalls();
+    // The densest pile of the smallest ball there is (hexagonal) still comes back whole.
+    EXPECT_GT(most, static_cast<size_t>(0.9069f * area / (3.14159f * r * r)));
+    EXPECT_LE(most, static_cast<size_t>(area / (2 * r * r)));
+
+    // Ten thousand balls on a grid over the box, every one of them a valid saved ball.
+    std::vector<UserBallInfo> saved;
+    const float step = 2 * r;
+    const int columns = static_cast<int>(box->size.x / step);
+    for (int i = 0; saved.size() < 10000; ++i) {
+        UserBallInfo info;
+        info.id = 1 + i % 3;
+        info.x = box->Min().x + r + static_cast<float>(i % columns) * step;
+        info.y = box->Min().y + r + static_cast<float>((i / columns) % 40) * step;
+        saved.push_back(info);
+    }
+    {
+        Engine::LogCapture log;
+        controller->InitBallInfo(saved, false);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, std::to_string(10000 - most) + " beyond the first " +
+                                                                std::to_string(most) + " were left out"));
+    }
+    ASSERT_EQ(Simulated().size(), most);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Simulated()[i]->Config()->id, saved[i].id) << "the first ones of the list come back";
+    // The crowd pushes itself apart and merges while frames go on; the waiting ball stays.
+    runtime.RunFor(1.0);
+    EXPECT_LE(Simulated().size(), most);
+    EXPECT_TRUE(controller->IsBallMerge() || controller->IsOnMerging());
+    EXPECT_NE(controller->CurBall(), nullptr);
 }

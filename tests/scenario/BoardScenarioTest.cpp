@@ -228,3 +228,25 @@ TEST_F(GameRun, ABallReleasedAtEitherEdgeOfTheScreenLandsInTheBox) {
         }
     }
 }
+
+TEST_F(GameRun, ASaveWithTenThousandBallsStartsAndPlaysWithWhatTheBoxHolds) {
+    // Ten thousand balls spread over the box, one on another: more than any box holds.
+    std::string balls;
+    for (int i = 0; i < 10000; ++i) {
+        if (i) balls += ",";
+        balls += R"({"id":)" + std::to_string(1 + i % 3) + R"(,"x":)" + std::to_string(-460 + (i * 37) % 920) +
+                 R"(,"y":)" + std::to_string(-900 + (i * 53) % 1300) + "}";
+    }
+    WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":3,"score":0,"bombNum":0,"hammerNum":0,)"
+                          R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[)" +
+                              balls + "]}");
+    const Result r = Play("wait 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log.substr(0, 2000);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.Last();
+    EXPECT_TRUE(d["state"] == "Playing" || d["state"] == "Lose") << d["state"];
+    EXPECT_EQ(d["level"], 3);
+    EXPECT_GT(d["balls"].size(), 400u) << "a box's worth came back";
+    EXPECT_LT(d["balls"].size(), 1000u);
+    EXPECT_NE(r.log.find("more balls than the box can"), std::string::npos);
+}
