@@ -531,8 +531,15 @@ size_t GameController::MaxRestoredBalls() const {
 void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
     if (continueLevel) return;
     const size_t most = MaxRestoredBalls();
-    size_t restored = 0, beyond = 0;
+    size_t beyond = 0, inside = 0;
+    struct Placed {
+        Vec2 at;
+        float radius;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(std::min(list.size(), most));
     for (const UserBallInfo& info : list) {
+        const size_t restored = placed.size();
         if (restored >= most) {
             ++beyond;
             continue;
@@ -544,7 +551,22 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
             Engine::Log::Warning("GameController: a saved ball at an impossible position was left out");
             continue;
         }
-        GameBallBase* ball = FetchBall(info.id);
+        const BallConfig* row = GetBallConfig(info.id);
+        GameBallBase* ball = nullptr;
+        if (row) {
+            // Balls on a real board lie on one another, never deep in one another: a ball growing
+            // from a merge overlaps its neighbours by the growth only, less than the smallest
+            // radius. A centre inside another ball is damage, and would burst the pile apart.
+            const Vec2 at = info.GetLocalPosition();
+            const bool deepInAnother = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+                return Vec2::Distance(p.at, at) < std::max(p.radius, row->radius);
+            });
+            if (deepInAnother) {
+                ++inside;
+                continue;
+            }
+            ball = FetchBall(info.id);
+        }
         if (!ball) {
             Engine::Log::Warning("GameController: a saved ball with the unknown id " + std::to_string(info.id) +
                                  " was left out");
@@ -552,8 +574,11 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
         }
         ball->SetLocalPosition(info.GetLocalPosition());
         ball->SetPhysicsEnabled(true);
-        ++restored;
+        placed.push_back({info.GetLocalPosition(), row->radius});
     }
+    if (inside > 0)
+        Engine::Log::Warning("GameController: " + std::to_string(inside) +
+                             " saved balls lying deep in other saved balls were left out");
     if (beyond > 0)
         Engine::Log::Warning("GameController: the saved board holds more balls than the box can; " +
                              std::to_string(beyond) + " beyond the first " + std::to_string(most) + " were left out");

@@ -472,15 +472,16 @@ TEST_F(BoardFixture, ASavedBoardLongerThanTheBoxCanHoldComesBackCutToTheBoxAndPl
     EXPECT_GT(most, static_cast<size_t>(0.9069f * area / (3.14159f * r * r)));
     EXPECT_LE(most, static_cast<size_t>(area / (2 * r * r)));
 
-    // Ten thousand balls on a grid over the box, every one of them a valid saved ball.
+    // Ten thousand balls of the smallest kind on a grid as tight as the bound, row upon row
+    // from the floor up: the first ones fill the box, each lying a little in its neighbours.
     std::vector<UserBallInfo> saved;
-    const float step = 2 * r;
-    const int columns = static_cast<int>(box->size.x / step);
+    const float step = std::sqrt(area / static_cast<float>(most));
+    const int columns = static_cast<int>((box->size.x - 2 * r) / step) + 1;
     for (int i = 0; saved.size() < 10000; ++i) {
         UserBallInfo info;
-        info.id = 1 + i % 3;
+        info.id = smallest.id;
         info.x = box->Min().x + r + static_cast<float>(i % columns) * step;
-        info.y = box->Min().y + r + static_cast<float>((i / columns) % 40) * step;
+        info.y = box->Min().y + r + static_cast<float>(i / columns) * step;
         saved.push_back(info);
     }
     {
@@ -491,10 +492,34 @@ TEST_F(BoardFixture, ASavedBoardLongerThanTheBoxCanHoldComesBackCutToTheBoxAndPl
     }
     ASSERT_EQ(Simulated().size(), most);
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(Simulated()[i]->Config()->id, saved[i].id) << "the first ones of the list come back";
+        EXPECT_EQ(Simulated()[i]->LocalPosition(), saved[i].GetLocalPosition()) << "the first ones of the list come back";
     // The crowd pushes itself apart and merges while frames go on; the waiting ball stays.
     runtime.RunFor(1.0);
     EXPECT_LE(Simulated().size(), most);
     EXPECT_TRUE(controller->IsBallMerge() || controller->IsOnMerging());
     EXPECT_NE(controller->CurBall(), nullptr);
+}
+
+TEST_F(BoardFixture, SavedBallsLyingDeepInOtherSavedBallsAreLeftOut) {
+    StartBoard();
+    const BallConfig* two = controller->GetBallConfigByValue(2);
+    const BallConfig* big = controller->GetBallConfigByValue(2048);
+    const float y = RestY(2048);
+    // A 2048 still growing from its merge lies in its neighbour by the growth (200 - 172); a 2
+    // at the same place as another, or with its centre inside the 2048, is damage.
+    const std::vector<UserBallInfo> saved = {
+        {big->id, 0, y},
+        {two->id, -(200 + 40 - 28), y},
+        {two->id, -(200 + 40 - 28), y},
+        {two->id, 150, y},
+        {two->id, 400, y},
+        {two->id, 400 + 2 * 40 - 3, y},
+    };
+    Engine::LogCapture log;
+    controller->InitBallInfo(saved, false);
+    std::vector<Engine::Vec2> back;
+    for (GameBallBase* b : Simulated()) back.push_back(b->LocalPosition());
+    EXPECT_EQ(back, (std::vector<Engine::Vec2>{saved[0].GetLocalPosition(), saved[1].GetLocalPosition(),
+                                               saved[4].GetLocalPosition(), saved[5].GetLocalPosition()}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "2 saved balls lying deep in other saved balls were left out"));
 }

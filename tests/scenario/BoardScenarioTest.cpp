@@ -230,7 +230,7 @@ TEST_F(GameRun, ABallReleasedAtEitherEdgeOfTheScreenLandsInTheBox) {
 }
 
 TEST_F(GameRun, ASaveWithTenThousandBallsStartsAndPlaysWithWhatTheBoxHolds) {
-    // Ten thousand balls spread over the box, one on another: more than any box holds.
+    // Ten thousand balls spread over the box, most of them in one another: more than any box holds.
     std::string balls;
     for (int i = 0; i < 10000; ++i) {
         if (i) balls += ",";
@@ -246,7 +246,7 @@ TEST_F(GameRun, ASaveWithTenThousandBallsStartsAndPlaysWithWhatTheBoxHolds) {
     const Json& d = r.Last();
     EXPECT_TRUE(d["state"] == "Playing" || d["state"] == "Lose") << d["state"];
     EXPECT_EQ(d["level"], 3);
-    EXPECT_GT(d["balls"].size(), 400u) << "a box's worth came back";
+    EXPECT_GT(d["balls"].size(), 200u) << "a box's worth came back";
     EXPECT_LT(d["balls"].size(), 1000u);
-    EXPECT_NE(r.log.find("more balls than the box can"), std::string::npos);
+    EXPECT_NE(r.log.find("lying deep in other saved balls were left out"), std::string::npos);
 }
