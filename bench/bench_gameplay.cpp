@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +108,44 @@ void BM_BoardFramePlaying(benchmark::State& state) {
     state.counters["highest"] = static_cast<double>(std::max(mergesBefore, board.c->MergedValue()));
 }
 BENCHMARK(BM_BoardFramePlaying)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// A saved board packed to the most balls a save brings back (the smallest ball, laid on a grid
+// over the whole box, each overlapping its neighbours), restored, then played on: one iteration
+// is one frame, the first five seconds after the restore, while the pile pushes itself apart.
+void BM_RestoredPackedBoard(benchmark::State& state) {
+    Board board(0);
+    if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
+    GameController& c = *board.c;
+    const auto box = c.CurGameLevel()->Inside(c.BallNode());
+    if (!box) return state.SkipWithError("the level has no box");
+    const size_t most = c.MaxRestoredBalls();
+    const BallConfig& smallest = GameConfig::Instance()->balls.datas.front();
+    const float r = smallest.radius;
+    const float step = std::sqrt(box->size.x * box->size.y / static_cast<float>(most));
+    const int columns = std::max(1, static_cast<int>((box->size.x - 2 * r) / step) + 1);
+    std::vector<UserBallInfo> saved;
+    for (size_t i = 0; saved.size() < most; ++i) {
+        const float x = box->Min().x + r + static_cast<float>(i % columns) * step;
+        const float y = box->Min().y + r + static_cast<float>(i / columns) * step;
+        UserBallInfo info;
+        info.id = smallest.id;
+        info.SetLocalPosition({x, y});
+        saved.push_back(info);
+    }
+    saved.resize(saved.size() + most / 4, saved.back());  // a save longer than the bound
+    c.InitBallInfo(saved, false);
+    const size_t restored = SimulatedCount(c);
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        board.runtime.Frame(1.0 / 60);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["restored"] = static_cast<double>(restored);
+    state.counters["worst_ms"] = worst;
+    state.counters["left"] = static_cast<double>(SimulatedCount(c));
+}
+BENCHMARK(BM_RestoredPackedBoard)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -91,6 +91,8 @@ void GameBallBase::UpdateSkin(bool smooth) {
     if (Engine::Image* m = mask.Get()) m->GetNode()->SetSize({1.8f * r, 1.8f * r});
     if (auto* body = _body.Get()) body->SetMass(1);
     if (Engine::Image* num = number.Get()) {
+        // A rolling number still going from an earlier upgrade would carry the digits off again.
+        Engine::Tweens::Kill(num->GetNode());
         if (controller)
             if (auto sprite = controller->GetNumberSprite(v)) num->SetSprite(std::move(sprite));
         num->SetNativeSize();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,9 +47,14 @@ struct BallMergeEvent {
     Engine::Ref<GameBallBase> other;
     Engine::Collision2D collision;  // a copy: its colliders read as empty once gone
     int value = -1;
+    // The balls' ids when the order was made. The pool hands a ball out again under a new id, so
+    // an id that changed means the ball left play (merged away, pooled, upgraded) since.
+    int hostUid = 0;
+    int otherUid = 0;
     std::string key;  // "{larger uid}_{smaller uid}", the same from either side of one contact
 
-    // False once either ball is gone, merging away, or no longer carries `value`.
+    // False once either ball is gone, has left play since the order was made, is out of play
+    // (waiting at the drop point, entering, pooled), is merging away, or no longer carries `value`.
     bool CanMerge() const;
 };
 
@@ -162,9 +170,14 @@ public:
     Engine::Vec2 TouchPos() const { return _touchPos; }
     void ResetSights();
     void UpdateAllBalls();
+    // True while the next ball plays its entering animation.
+    bool IsBallEntering() const;
 
     std::vector<UserBallInfo> OutputBallInfo() const;
     void InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel);
+    // The most balls a saved board brings back: more than the box can hold of the smallest ball
+    // lying apart, so no board played for real ever reaches it.
+    size_t MaxRestoredBalls() const;
     void DebugSetCurrentBallValue(int value);
 
     // ---- merges
@@ -224,6 +237,8 @@ private:
     void Add2048Num();
     void Update2048Num();
     void PlayHitFeedback(const Engine::Collision2D& collision);
+    void EnsureWaitingBall();
+    void BringInsideBox(GameBallBase* ball);
     void PlaySound(const std::string& key, float delay, float pitch) const;
     void Haptic(int type) const;
     static void ApplyPhysicParam(int which, bool save);
@@ -248,10 +263,15 @@ private:
 
     // board
     std::vector<Engine::Ref<GameBallBase>> _balls;
+    // Balls of `_balls` by id, for the contact path's look-up; an entry whose ball changed its id
+    // since (an upgrade) is mended on the next look-up.
+    mutable std::unordered_map<int, Engine::Ref<GameBallBase>> _ballsByUid;
     std::vector<Engine::Ref<GameBallBase>> _poolBalls;  // a stack: the back is the top
     std::vector<Engine::Ref<GameBallBase>> _disposedBalls;
     int _bid = 0;
     Engine::Ref<GameBallBase> _curBall;
+    int _enteringUid = 0;  // the ball playing its entering animation, 0 when none
+    bool _reportedNoWaitingBall = false;
     Engine::Vec3 _startPos = kStartPos;
     std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
     std::shared_ptr<const Engine::SpriteAtlas> _atlas;
@@ -271,6 +291,7 @@ private:
     // merges
     Engine::Ref<FxBubble> _fxBubble;
     std::vector<BallMergeEvent> _mergeList;  // a stack: the back is the top
+    std::unordered_set<uint64_t> _mergeKeys;  // the pairs waiting on the stack, for the duplicate test
     bool _isOnMerging = false;
     BallMergeEvent _mergeEvent;
     int _comboNumber = 0;

@@ -2,6 +2,7 @@
 // ball list with its pool and ids, spawning, touch input, aiming and dropping, the per-frame
 // pass and saving the board.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -279,7 +280,10 @@ GameBallBase* GameController::GetBallFromPool(int id) {
 GameBallBase* GameController::FetchBall(int id) {
     GameBallBase* ball = GetBallFromPool(id);
     if (!ball) ball = CreateNewBall(id);
-    if (ball) _balls.emplace_back(ball);
+    if (ball) {
+        _balls.emplace_back(ball);
+        _ballsByUid[ball->UID] = Engine::Ref<GameBallBase>(ball);
+    }
     return ball;
 }
 
@@ -299,9 +303,11 @@ void GameController::NewBallEnter() {
     if (!ball) return;
     const Vec2 enter = _curGameLevel ? _curGameLevel->EnterPos() : Vec2{};
     Engine::Ref<GameBallBase> ref(ball);
+    _enteringUid = ball->UID;
     ball->Enter(enter, [this, ref] {
         GameBallBase* b = ref.Get();
         if (!b) return;
+        if (_enteringUid == b->UID) _enteringUid = 0;
         _curBall = ref;
         if (_state == GameState::Win || _state == GameState::Lose) {
             SaveBallToPool(b);
@@ -313,6 +319,7 @@ void GameController::NewBallEnter() {
 void GameController::SaveBallToPool(GameBallBase* ball) {
     if (!ball) return;
     ball->Restored();
+    if (auto at = _ballsByUid.find(ball->UID); at != _ballsByUid.end() && at->second.Get() == ball) _ballsByUid.erase(at);
     for (auto it = _balls.begin(); it != _balls.end(); ++it)
         if (it->Get() == ball) {
             _balls.erase(it);
@@ -339,8 +346,16 @@ int GameController::BallNameToUID(const std::string& name) {
 
 GameBallBase* GameController::FindBall(const std::string& name) const {
     const int uid = BallNameToUID(name);
+    if (uid < 0) return nullptr;
+    if (auto at = _ballsByUid.find(uid); at != _ballsByUid.end()) {
+        if (GameBallBase* ball = at->second.Get(); ball && ball->UID == uid) return ball;
+        _ballsByUid.erase(at);  // the ball took a new id since
+    }
     for (const auto& ref : _balls)
-        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) return ball;
+        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) {
+            _ballsByUid[uid] = ref;
+            return ball;
+        }
     return nullptr;
 }
 
@@ -380,7 +395,7 @@ void GameController::OnDrag(Vec2 pos) {
     if (!ball) return;
     _isMouseDown = true;
     if (_skillType != SkillType::None) return;
-    // No clamping: the walls stop a ball released outside the box once it falls.
+    // No clamping while aiming: the release brings the ball inside the box.
     ball->SetLocalPosition({pos.x, ball->LocalPosition().y});
     if (GamePointNodeBase* pointer = _pointNode.Get()) {
         pointer->MovePoint(pos.x);
@@ -396,12 +411,26 @@ void GameController::OnRelease(Vec2 /*pos*/) {
     if (_skillType == SkillType::Hammer) return;
     if (GameBallBase* ball = _curBall.Get()) {
         PlaySound(SFXPath::Fire, 0, 1);
+        BringInsideBox(ball);
         ball->SetPhysicsEnabled(true);
         ball->SetDropProtected(true);
         _curBall.Reset();
         if (_state == GameState::Playing) NewBallEnter();
     }
     if (GamePointNodeBase* pointer = _pointNode.Get()) pointer->StopMovePoint();
+}
+
+void GameController::BringInsideBox(GameBallBase* ball) {
+    // The aim may go past the walls (on a wide screen far past them), but the ball falls between
+    // them: released beyond or inside a wall, it would be pushed out of the box and leave the board.
+    GameLevelBase* level = _curGameLevel.Get();
+    const auto inside = level ? level->Inside(_ballNode.Get()) : std::nullopt;
+    if (!inside) return;
+    const float r = GameBallBase::kColliderScale * ball->Radius();
+    const float lo = inside->Min().x + r, hi = inside->Max().x - r;
+    const Vec2 at = ball->LocalPosition();
+    const float x = lo <= hi ? std::clamp(at.x, lo, hi) : inside->Center().x;
+    if (x != at.x) ball->SetLocalPosition({x, at.y});
 }
 
 void GameController::ResetSights() {
@@ -442,6 +471,35 @@ void GameController::UpdateAllBalls() {
         for (const auto& ref : disposed)
             if (GameBallBase* ball = ref.Get()) SaveBallToPool(ball);
     }
+    EnsureWaitingBall();
+}
+
+bool GameController::IsBallEntering() const {
+    if (_enteringUid == 0) return false;
+    for (const auto& ref : _balls)
+        if (const GameBallBase* ball = ref.Get(); ball && ball->UID == _enteringUid)
+            return !ball->WillDisposed() && !ball->PhysicsEnabled();
+    return false;
+}
+
+void GameController::EnsureWaitingBall() {
+    // While playing, a ball always waits at the drop point or is on its way there. A ball taken
+    // from the drop point by anything but the player's release would otherwise leave the player
+    // nothing to drop, for ever.
+    if (_state != GameState::Playing) return;
+    if (const GameBallBase* waiting = _curBall.Get()) {
+        const bool onBoard = waiting->GetNode()->ActiveSelf() && !waiting->WillDisposed() &&
+                             std::any_of(_balls.begin(), _balls.end(), [waiting](const auto& r) { return r.Get() == waiting; });
+        if (onBoard) return;
+        _curBall.Reset();
+    }
+    if (IsBallEntering() || _isOnMerging || !_mergeList.empty() || !_disposedBalls.empty()) return;
+    if (!_reportedNoWaitingBall) {
+        Engine::Log::Warning("GameController: no ball was waiting at the drop point; the next one enters");
+        _reportedNoWaitingBall = true;
+    }
+    NewBallEnter();
+    if (IsBallEntering()) _reportedNoWaitingBall = false;
 }
 
 // ---------------------------------------------------------------- saving the board
@@ -459,9 +517,39 @@ std::vector<UserBallInfo> GameController::OutputBallInfo() const {
     return out;
 }
 
+size_t GameController::MaxRestoredBalls() const {
+    // Balls lying apart in the box each hold a square of side r·√2 inside their circle that no
+    // other ball's square overlaps, so at most (box area) / 2r² of the smallest ball fit. Real
+    // piles pack far looser (hexagonal packing reaches 0.29 of the area over r²), so a board
+    // played for real stays well below this; only a damaged or forged save reaches it.
+    float smallest = 0;
+    if (_gameConfig)
+        for (const BallConfig& row : _gameConfig->balls.datas)
+            if (row.radius > 0 && (smallest == 0 || row.radius < smallest)) smallest = row.radius;
+    std::optional<Engine::Rect> box;
+    if (GameLevelBase* level = _curGameLevel.Get()) box = level->Inside(_ballNode.Get());
+    if (!box && _ballNode) box = Engine::Rect{{}, _ballNode->Size()};
+    if (!box || smallest <= 0) return kBallCapacity;
+    const float r = GameBallBase::kColliderScale * smallest;
+    return static_cast<size_t>(box->size.x * box->size.y / (2 * r * r));
+}
+
 void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
     if (continueLevel) return;
+    const size_t most = MaxRestoredBalls();
+    size_t beyond = 0, inside = 0;
+    struct Placed {
+        Vec2 at;
+        float radius;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(std::min(list.size(), most));
     for (const UserBallInfo& info : list) {
+        const size_t restored = placed.size();
+        if (restored >= most) {
+            ++beyond;
+            continue;
+        }
         // A damaged save may hold any number: a ball far outside the world is left out rather
         // than handed to the physics.
         if (!std::isfinite(info.x) || !std::isfinite(info.y) || std::abs(info.x) > kSavedPositionLimit ||
@@ -469,7 +557,22 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
             Engine::Log::Warning("GameController: a saved ball at an impossible position was left out");
             continue;
         }
-        GameBallBase* ball = FetchBall(info.id);
+        const BallConfig* row = GetBallConfig(info.id);
+        GameBallBase* ball = nullptr;
+        if (row) {
+            // Balls on a real board lie on one another, never deep in one another: a ball growing
+            // from a merge overlaps its neighbours by the growth only, less than the smallest
+            // radius. A centre inside another ball is damage, and would burst the pile apart.
+            const Vec2 at = info.GetLocalPosition();
+            const bool deepInAnother = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+                return Vec2::Distance(p.at, at) < std::max(p.radius, row->radius);
+            });
+            if (deepInAnother) {
+                ++inside;
+                continue;
+            }
+            ball = FetchBall(info.id);
+        }
         if (!ball) {
             Engine::Log::Warning("GameController: a saved ball with the unknown id " + std::to_string(info.id) +
                                  " was left out");
@@ -477,7 +580,14 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
         }
         ball->SetLocalPosition(info.GetLocalPosition());
         ball->SetPhysicsEnabled(true);
+        placed.push_back({info.GetLocalPosition(), row->radius});
     }
+    if (inside > 0)
+        Engine::Log::Warning("GameController: " + std::to_string(inside) +
+                             " saved balls lying deep in other saved balls were left out");
+    if (beyond > 0)
+        Engine::Log::Warning("GameController: the saved board holds more balls than the box can; " +
+                             std::to_string(beyond) + " beyond the first " + std::to_string(most) + " were left out");
 }
 
 void GameController::DebugSetCurrentBallValue(int value) {

@@ -31,12 +31,21 @@ std::string MergeKey(int a, int b) {
     return std::to_string(std::max(a, b)) + "_" + std::to_string(std::min(a, b));
 }
 
+// The same pair as MergeKey, as a number.
+uint64_t PairKey(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(std::max(a, b))) << 32) | static_cast<uint32_t>(std::min(a, b));
+}
+
 }  // namespace
 
 bool BallMergeEvent::CanMerge() const {
     const GameBallBase* h = host.Get();
     const GameBallBase* o = other.Get();
-    return h && value == h->Value() && !h->WillDisposed() && o && o->Value() == h->Value() && !o->WillDisposed();
+    if (!h || !o || h->UID != hostUid || o->UID != otherUid) return false;
+    // Only simulated balls are in play: the waiting, the entering and the pooled ball have no
+    // physics and never merge.
+    if (!h->PhysicsEnabled() || !o->PhysicsEnabled()) return false;
+    return value == h->Value() && !h->WillDisposed() && o->Value() == h->Value() && !o->WillDisposed();
 }
 
 void GameController::PlaySound(const std::string& key, float delay, float pitch) const {
@@ -83,14 +92,17 @@ void GameController::PlayHitFeedback(const Engine::Collision2D& collision) {
 }
 
 void GameController::AddMergeOrder(GameBallBase* main, GameBallBase* sub, const Engine::Collision2D& collision) {
+    if (!main->PhysicsEnabled() || !sub->PhysicsEnabled()) return;
     BallMergeEvent order;
     order.host = Engine::Ref<GameBallBase>(main);
     order.other = Engine::Ref<GameBallBase>(sub);
     order.collision = collision;
     order.value = main->Value();
+    order.hostUid = main->UID;
+    order.otherUid = sub->UID;
+    // Every step of a contact reports it again, from both balls: the pair waits once.
+    if (!_mergeKeys.insert(PairKey(main->UID, sub->UID)).second) return;
     order.key = MergeKey(main->UID, sub->UID);
-    for (const BallMergeEvent& waiting : _mergeList)
-        if (waiting.key == order.key) return;
     _mergeList.push_back(std::move(order));
     if (!_isOnMerging) Engine::StartRoutine(GetNode(), OnMergeNextBalls());
 }
@@ -106,6 +118,7 @@ Engine::Routine GameController::OnMergeNextBalls() {
     while (!_mergeList.empty()) {
         _mergeEvent = std::move(_mergeList.back());
         _mergeList.pop_back();
+        _mergeKeys.erase(PairKey(_mergeEvent.hostUid, _mergeEvent.otherUid));
         if (!_mergeEvent.CanMerge()) continue;
         GameBallBase* host = _mergeEvent.host.Get();
         chainPos = host->Position();

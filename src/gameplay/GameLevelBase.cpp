@@ -1,9 +1,11 @@
 #include "gameplay/GameLevelBase.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "framework/res/ResMan.h"
 #include "config/G.h"
 
@@ -37,6 +39,31 @@ void GameLevelBase::OnCreateOver() {
         Engine::Log::Error("GameLevelBase \"" + Name() + "\": the level scene lacks one of wall_ground, anchor_drop, "
                            "dead_node, warning_node, warning_line");
     if (Engine::Node* anchor = _anchorDrop.Get()) _enterPos = anchor->LocalPosition().XY();
+    _wallLeft = Engine::Ref<Engine::Node>(Find("wall_left"));
+    _wallRight = Engine::Ref<Engine::Node>(Find("wall_right"));
+}
+
+std::optional<Engine::Rect> GameLevelBase::Inside(const Engine::Node* frame) const {
+    const Engine::Node* left = _wallLeft.Get();
+    const Engine::Node* right = _wallRight.Get();
+    const Engine::Node* floor = _ground.Get();
+    if (!frame || !left || !right || !floor) return std::nullopt;
+    const auto* leftBox = left->GetComponent<Engine::BoxCollider2D>();
+    const auto* rightBox = right->GetComponent<Engine::BoxCollider2D>();
+    const auto* floorBox = floor->GetComponent<Engine::BoxCollider2D>();
+    if (!leftBox || !rightBox || !floorBox) return std::nullopt;
+    // A point of a collider's rectangle, `side` half-sizes from its centre, in `frame`.
+    auto at = [frame](const Engine::Node* node, const Engine::BoxCollider2D* box, Engine::Vec2 side) {
+        const Engine::Vec2 half = box->Size() * 0.5f;
+        const Engine::Vec2 local = box->Offset() + Engine::Vec2{side.x * half.x, side.y * half.y};
+        return frame->InverseTransformPoint(node->TransformPoint(local));
+    };
+    const float x0 = at(left, leftBox, {1, 0}).x;
+    const float x1 = at(right, rightBox, {-1, 0}).x;
+    const float y0 = at(floor, floorBox, {0, 1}).y;
+    const float y1 = std::min(at(left, leftBox, {0, 1}).y, at(right, rightBox, {0, 1}).y);
+    if (!(x1 > x0) || !(y1 > y0)) return std::nullopt;
+    return Engine::Rect{{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
 void GameLevelBase::InitWithData(int id) {

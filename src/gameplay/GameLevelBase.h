@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/ui/ViewBase.h"
@@ -34,12 +36,17 @@ public:
     Engine::Node* DeadNode() const { return _dead.Get(); }
     Engine::Node* WarningNode() const { return _warning.Get(); }
 
+    // The inside of the box in the coordinates of `frame` (the ball node): across from the left
+    // wall's inner face to the right wall's, up from the floor's top to the lower wall top. None
+    // when the scene lacks "wall_left", "wall_right" or the floor, or their colliders.
+    std::optional<Engine::Rect> Inside(const Engine::Node* frame) const;
+
     void ShowWarning();
     void HideWarning();
     bool WarningShown() const;
 
 private:
-    Engine::Ref<Engine::Node> _ground, _anchorDrop, _dead, _warning, _warningLine;
+    Engine::Ref<Engine::Node> _ground, _anchorDrop, _dead, _warning, _warningLine, _wallLeft, _wallRight;
     Engine::Vec2 _enterPos;
 };
 

@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "audio/SFXPath.h"
+#include "engine/core/Log.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -158,14 +159,40 @@ TEST_F(BoardFixture, ABallBetweenTheLinesShowsTheWarning) {
     EXPECT_TRUE(controller->CurGameLevel()->WarningShown());
 }
 
-TEST_F(BoardFixture, ABallReleasedOutsideTheBoxLeavesThroughTheBound) {
+TEST_F(BoardFixture, ABallOutsideTheBoxLeavesThroughTheBound) {
     StartBoard();
-    GameBallBase* ball = controller->CurBall();
-    Drop(-700);
+    GameBallBase* ball = Spawn(2, -700, 0);
     runtime.RunFor(1.0);
     EXPECT_FALSE(ball->PhysicsEnabled());
     EXPECT_FALSE(ball->GetNode()->ActiveSelf());
     for (GameBallBase* b : controller->Balls()) EXPECT_NE(b, ball);
+}
+
+TEST_F(BoardFixture, ABallReleasedPastOrInAWallLandsInTheBox) {
+    StartBoard();
+    const auto inside = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_FLOAT_EQ(inside->Min().x, -500);
+    EXPECT_FLOAT_EQ(inside->Max().x, 500);
+    EXPECT_NEAR(inside->Min().y, FloorTop(), 0.01);
+    // Beyond a wall, in a wall's outer half, in its inner half, at its inner face.
+    for (const float x : {-900.0f, -540.0f, -520.0f, -500.0f, 500.0f, 520.0f, 540.0f, 900.0f}) {
+        for (int i = 0; i < 120 && !controller->CurBall(); ++i) runtime.Frame(1.0 / 60);
+        GameBallBase* ball = controller->CurBall();
+        ASSERT_NE(ball, nullptr);
+        const int uid = ball->UID;
+        const float r = 0.96f * ball->Radius();
+        controller->OnDrag({x, 0});
+        EXPECT_FLOAT_EQ(ball->LocalPosition().x, x) << "aiming is not held inside";
+        controller->OnRelease({x, 0});
+        EXPECT_FLOAT_EQ(std::abs(ball->LocalPosition().x), 500 - r) << x << ": brought to the wall's face";
+        runtime.RunFor(1.5);
+        ASSERT_EQ(ball->UID, uid) << x << ": the ball is still on the board";
+        EXPECT_TRUE(ball->PhysicsEnabled()) << x;
+        EXPECT_GE(ball->LocalPosition().x - r, -500 - 1) << x;
+        EXPECT_LE(ball->LocalPosition().x + r, 500 + 1) << x;
+        controller->SaveBallToPool(ball);  // room for the next
+    }
 }
 
 TEST_F(BoardFixture, SavedBoardComesBackAndTheWaitingBallIsNotSaved) {
@@ -357,4 +384,134 @@ TEST_F(BoardFixture, LeavingTheFloorResetsTheGroundTimer) {
     ball->Body()->SetVelocity({0, 800});
     runtime.RunFor(0.1);
     EXPECT_EQ(ball->OnGroundTime(), 0.0f);
+}
+
+TEST_F(BoardFixture, AMergeOrderLapsesOnceEitherBallHasLeftPlay) {
+    StartBoard();
+    GameBallBase* a = Spawn(2, -200, RestY(2));
+    GameBallBase* b = Spawn(2, 200, RestY(2));
+    auto orderFor = [](GameBallBase* host, GameBallBase* other) {
+        BallMergeEvent order;
+        order.host = Engine::Ref<GameBallBase>(host);
+        order.other = Engine::Ref<GameBallBase>(other);
+        order.value = host->Value();
+        order.hostUid = host->UID;
+        order.otherUid = other->UID;
+        return order;
+    };
+    const BallMergeEvent order = orderFor(a, b);
+    EXPECT_TRUE(order.CanMerge());
+
+    // `a` merges away elsewhere and the pool hands it out again as the next ball, of the same
+    // value, waiting at the drop point: the old order must not take it.
+    controller->SaveBallToPool(a);
+    GameBallBase* again = controller->FetchBall(controller->GetBallConfigByValue(2)->id);
+    ASSERT_EQ(again, a);
+    EXPECT_FALSE(order.CanMerge()) << "the waiting ball is not the ball the order was made for";
+    a->SetPhysicsEnabled(true);
+    EXPECT_FALSE(order.CanMerge()) << "dropped again, it is still another ball";
+
+    // A ball out of play never merges, even with an order made for it as it is now.
+    a->SetPhysicsEnabled(false);
+    EXPECT_FALSE(orderFor(b, a).CanMerge()) << "waiting or entering";
+    a->SetPhysicsEnabled(true);
+    EXPECT_TRUE(orderFor(b, a).CanMerge());
+    EXPECT_FALSE(orderFor(b, controller->CurBall()).CanMerge()) << "the ball waiting at the drop point";
+}
+
+TEST_F(BoardFixture, WhilePlayingABallAlwaysWaitsOrEnters) {
+    StartBoard();
+    GameBallBase* waiting = controller->CurBall();
+    ASSERT_NE(waiting, nullptr);
+    // Something other than a release takes the waiting ball off the board.
+    controller->SaveBallToPool(waiting);
+    runtime.Frame(1.0 / 60);
+    EXPECT_TRUE(controller->IsBallEntering()) << "the next ball is on its way";
+    runtime.RunFor(0.6);
+    ASSERT_NE(controller->CurBall(), nullptr);
+    EXPECT_TRUE(controller->CurBall()->GetNode()->ActiveSelf());
+    EXPECT_EQ(controller->CurBall()->LocalPosition(), controller->CurGameLevel()->EnterPos());
+
+    // The same when the entering ball is taken away before it arrives.
+    Drop(0);
+    ASSERT_TRUE(controller->IsBallEntering());
+    GameBallBase* entering = nullptr;
+    for (GameBallBase* b : controller->Balls())
+        if (!b->PhysicsEnabled()) entering = b;
+    ASSERT_NE(entering, nullptr);
+    controller->SaveBallToPool(entering);
+    runtime.RunFor(0.7);
+    EXPECT_NE(controller->CurBall(), nullptr);
+
+    // Not while the game waits for something else: outside play nothing enters by itself.
+    controller->SetState(GameState::Win);
+    controller->SaveBallToPool(controller->CurBall());
+    const size_t onBoard = controller->Balls().size();
+    runtime.RunFor(0.7);
+    EXPECT_FALSE(controller->IsBallEntering());
+    EXPECT_EQ(controller->Balls().size(), onBoard);
+}
+
+TEST_F(BoardFixture, ASavedBoardLongerThanTheBoxCanHoldComesBackCutToTheBoxAndPlaysOn) {
+    StartBoard();
+    const auto box = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(box.has_value());
+    const BallConfig& smallest = GameConfig::Instance()->balls.datas.front();
+    const float r = 0.96f * smallest.radius;
+    const float area = box->size.x * box->size.y;
+    const size_t most = controller->MaxRestoredBalls();
+    // The densest pile of the smallest ball there is (hexagonal) still comes back whole.
+    EXPECT_GT(most, static_cast<size_t>(0.9069f * area / (3.14159f * r * r)));
+    EXPECT_LE(most, static_cast<size_t>(area / (2 * r * r)));
+
+    // Ten thousand balls of the smallest kind on a grid as tight as the bound, row upon row
+    // from the floor up: the first ones fill the box, each lying a little in its neighbours.
+    std::vector<UserBallInfo> saved;
+    const float step = std::sqrt(area / static_cast<float>(most));
+    const int columns = static_cast<int>((box->size.x - 2 * r) / step) + 1;
+    for (int i = 0; saved.size() < 10000; ++i) {
+        UserBallInfo info;
+        info.id = smallest.id;
+        info.x = box->Min().x + r + static_cast<float>(i % columns) * step;
+        info.y = box->Min().y + r + static_cast<float>(i / columns) * step;
+        saved.push_back(info);
+    }
+    {
+        Engine::LogCapture log;
+        controller->InitBallInfo(saved, false);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, std::to_string(10000 - most) + " beyond the first " +
+                                                                std::to_string(most) + " were left out"));
+    }
+    ASSERT_EQ(Simulated().size(), most);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Simulated()[i]->LocalPosition(), saved[i].GetLocalPosition()) << "the first ones of the list come back";
+    // The crowd pushes itself apart and merges while frames go on; the waiting ball stays.
+    runtime.RunFor(1.0);
+    EXPECT_LE(Simulated().size(), most);
+    EXPECT_TRUE(controller->IsBallMerge() || controller->IsOnMerging());
+    EXPECT_NE(controller->CurBall(), nullptr);
+}
+
+TEST_F(BoardFixture, SavedBallsLyingDeepInOtherSavedBallsAreLeftOut) {
+    StartBoard();
+    const BallConfig* two = controller->GetBallConfigByValue(2);
+    const BallConfig* big = controller->GetBallConfigByValue(2048);
+    const float y = RestY(2048);
+    // A 2048 still growing from its merge lies in its neighbour by the growth (200 - 172); a 2
+    // at the same place as another, or with its centre inside the 2048, is damage.
+    const std::vector<UserBallInfo> saved = {
+        {big->id, 0, y},
+        {two->id, -(200 + 40 - 28), y},
+        {two->id, -(200 + 40 - 28), y},
+        {two->id, 150, y},
+        {two->id, 400, y},
+        {two->id, 400 + 2 * 40 - 3, y},
+    };
+    Engine::LogCapture log;
+    controller->InitBallInfo(saved, false);
+    std::vector<Engine::Vec2> back;
+    for (GameBallBase* b : Simulated()) back.push_back(b->LocalPosition());
+    EXPECT_EQ(back, (std::vector<Engine::Vec2>{saved[0].GetLocalPosition(), saved[1].GetLocalPosition(),
+                                               saved[4].GetLocalPosition(), saved[5].GetLocalPosition()}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "2 saved balls lying deep in other saved balls were left out"));
 }

@@ -67,3 +67,36 @@ TEST_F(BoardFixture, ABallFallingOutOfTheWorldIsHandedIn) {
     EXPECT_FALSE(ball->GetNode()->ActiveSelf());
     for (GameBallBase* b : controller->Balls()) EXPECT_NE(b, ball);
 }
+
+TEST_F(BoardFixture, TheRollingNumberEndsCentredOnItsBallHoweverSlowTheFrames) {
+    struct Case {
+        const char* name;
+        std::vector<double> frames;  // after the upgrade starts
+        bool upgradeAgain = false;   // a second merge while the digits still roll
+    };
+    const std::vector<Case> cases = {
+        {"even frames", std::vector<double>(60, 1.0 / 60)},
+        {"one slow frame over the whole roll", {1.0 / 60, 0.15, 0.6}},
+        {"a slow frame over the last jump", {1.0 / 60, 0.15, 0.3, 0.3}},
+        {"a slow frame from a jump into the next move", {1.0 / 60, 0.15, 0.26, 0.05, 0.3}},
+        {"upgraded again mid-roll", {1.0 / 60, 0.15, 0.1}, true},
+    };
+    StartBoard();
+    for (const Case& c : cases) {
+        GameBallBase* ball = Spawn(8, 0, RestY(8));
+        ball->Body()->SetGravityScale(0);
+        ASSERT_TRUE(ball->Upgrade(*controller->GetBallConfigByValue(16), controller->GenUid(), Engine::ContactPoint2D{}) > 0);
+        for (double dt : c.frames) runtime.Frame(dt);
+        if (c.upgradeAgain) {
+            EXPECT_NE(ball->number->GetNode()->LocalPosition().XY(), (Engine::Vec2{0, 0})) << c.name << ": rolling";
+            ball->Upgrade(*controller->GetBallConfigByValue(32), controller->GenUid(), Engine::ContactPoint2D{});
+            runtime.Frame(0.4);
+            runtime.Frame(0.4);
+        }
+        runtime.RunFor(0.1);
+        EXPECT_EQ(ball->number->GetNode()->LocalPosition().XY(), (Engine::Vec2{0, 0})) << c.name;
+        runtime.RunFor(6);
+        EXPECT_EQ(ball->number->GetNode()->LocalPosition().XY(), (Engine::Vec2{0, 0})) << c.name << ", 6 s later";
+        controller->SaveBallToPool(ball);
+    }
+}

@@ -186,3 +186,67 @@ TEST_F(GameRun, RawTouchesAimAndDropTheWaitingBall) {
     EXPECT_GT((*dropped)["x"].get<float>(), 100) << "the slide to the right moved it before the release";
     EXPECT_TRUE(r.dumps[1]["curBall"].is_null() || r.dumps[1]["curBall"]["uid"] != uid);
 }
+
+TEST_F(GameRun, QuickDropsNeverLeaveThePlayerWithoutABall) {
+    // Drops as fast as the balls come, seeded: with these, an order waiting behind a long chain
+    // once merged away the next ball while it entered, and no ball came again.
+    std::string drops;
+    for (const int x : {4, 157, -88, -197, -329, -280, 417, 222, -464, -124, 44, 4, 449, 149, -388, -128, 97,
+                        161, 246, -429, 275, -82, -297, 250, -8, 272, -38, -310, -298, -227, -418, -357, -335, 0})
+        drops += "drop " + std::to_string(x) + "\n";
+    const Result r = Play("until Playing\n" + drops + "wait 1\ndump\n", {"--seed", "9", "--now", "2026-12-23T10:00:00"});
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.Last();
+    EXPECT_EQ(d["state"], "Playing");
+    EXPECT_TRUE(d["curBall"].is_object()) << d.dump();
+    EXPECT_EQ(r.log.find("no ball was waiting"), std::string::npos) << "the balls came by themselves";
+}
+
+TEST_F(GameRun, ABallReleasedAtEitherEdgeOfTheScreenLandsInTheBox) {
+    // A finger slid to the very edge on the phones and the pad, where the aim lies past the walls.
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1080, 2340}, {1080, 2400}, {1536, 2048}}) {
+        for (const int x : {0, width - 1}) {
+            const std::string where = std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x);
+            const std::string y = std::to_string(height / 2), px = std::to_string(x);
+            std::filesystem::remove_all(Data());
+            const Result r = Play("until Playing\ndump\ntouch down " + px + " " + y + "\ntouch move " + px + " " + y +
+                                      "\ntouch up " + px + " " + y + "\nwait 2\ndump\n",
+                                  {"--seed", "7", "--now", "2026-12-23T10:00:00", "--screen", where.substr(0, where.find(' '))});
+            ASSERT_EQ(r.code, 0) << where << "\n" << r.log;
+            ASSERT_EQ(r.dumps.size(), 2u) << where;
+            const Json& waiting = r.dumps[0]["curBall"];
+            ASSERT_TRUE(waiting.is_object()) << where;
+            const auto board = Board(r.dumps[1]);
+            const Json* landed = nullptr;
+            for (const auto& b : board)
+                if (b["uid"] == waiting["uid"]) landed = &b;
+            ASSERT_NE(landed, nullptr) << where << ": the released ball is gone: " << r.dumps[1].dump();
+            const float radius = 0.96f * Radius(waiting["value"]);
+            EXPECT_LE(std::abs((*landed)["x"].get<float>()) + radius, 501) << where << ": between the walls";
+            EXPECT_LT((*landed)["y"].get<float>(), -700) << where << ": fallen to the floor";
+        }
+    }
+}
+
+TEST_F(GameRun, ASaveWithTenThousandBallsStartsAndPlaysWithWhatTheBoxHolds) {
+    // Ten thousand balls spread over the box, most of them in one another: more than any box holds.
+    std::string balls;
+    for (int i = 0; i < 10000; ++i) {
+        if (i) balls += ",";
+        balls += R"({"id":)" + std::to_string(1 + i % 3) + R"(,"x":)" + std::to_string(-460 + (i * 37) % 920) +
+                 R"(,"y":)" + std::to_string(-900 + (i * 53) % 1300) + "}";
+    }
+    WriteText(SaveFile(), R"({"uid":null,"userName":"User01","level":3,"score":0,"bombNum":0,"hammerNum":0,)"
+                          R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[)" +
+                              balls + "]}");
+    const Result r = Play("wait 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log.substr(0, 2000);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.Last();
+    EXPECT_TRUE(d["state"] == "Playing" || d["state"] == "Lose") << d["state"];
+    EXPECT_EQ(d["level"], 3);
+    EXPECT_GT(d["balls"].size(), 200u) << "a box's worth came back";
+    EXPECT_LT(d["balls"].size(), 1000u);
+    EXPECT_NE(r.log.find("lying deep in other saved balls were left out"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #include "engine/core/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -124,6 +125,9 @@ void SequenceCore::Drive(Item& item, double localElapsed) {
     const double full = t.FullDuration();
     if (localElapsed < 0) localElapsed = 0;
     if (localElapsed > full) localElapsed = full;
+    // A tween that has played to its end shows nothing new there; showing its end again would
+    // undo what a callback at that moment did.
+    if (t.completed && localElapsed >= full - kEndEpsilon) return;
     t.GotoElapsed(localElapsed);
     if (t.started && t.onUpdate) t.onUpdate();
     const bool atEnd = localElapsed >= full - kEndEpsilon;
@@ -135,18 +139,37 @@ void SequenceCore::Drive(Item& item, double localElapsed) {
     }
 }
 
+void SequenceCore::DriveSpan(double from, double to, bool startingAtTo) {
+    for (size_t i = 0; i < _items.size(); ++i) {
+        Item& item = _items[i];
+        const double end = item.start + item.tween->FullDuration();
+        if (end < from || item.start > to || (!startingAtTo && item.start >= to)) continue;
+        Drive(item, to - item.start);
+    }
+}
+
 void SequenceCore::MoveTo(double p) {
     const double prev = _position;
     if (p >= prev) {
-        for (size_t i = 0; i < _items.size(); ++i) {
-            Item& item = _items[i];
-            const double end = item.start + item.tween->FullDuration();
-            if (item.start <= p && end >= prev) Drive(item, p - item.start);
+        // In time order, however far one frame moves: each callback finds the items before it
+        // at its moment and the items that start at or after it not yet begun, as it would with
+        // small steps. (A callback that sets what the next tween moves from must come first.)
+        std::vector<size_t> due;
+        for (size_t i = 0; i < _callbacks.size(); ++i)
+            if (_callbacks[i].time > prev && _callbacks[i].time <= p) due.push_back(i);
+        std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) { return _callbacks[a].time < _callbacks[b].time; });
+        double from = prev;
+        for (size_t i : due) {
+            const double at = _callbacks[i].time;
+            DriveSpan(from, at, false);
+            if (_callbacks[i].fn) _callbacks[i].fn();
+            if (killed) {  // the callback ended the sequence
+                _position = p;
+                return;
+            }
+            from = at;
         }
-        for (size_t i = 0; i < _callbacks.size(); ++i) {
-            const Callback& cb = _callbacks[i];
-            if (cb.time > prev && cb.time <= p && cb.fn) cb.fn();
-        }
+        DriveSpan(from, p, true);
     } else {
         for (size_t i = _items.size(); i-- > 0;) {
             Item& item = _items[i];

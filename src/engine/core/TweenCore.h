@@ -102,6 +102,9 @@ protected:
 
 private:
     void MoveTo(double p);
+    // Drives the items that play between `from` and `to`; those that start exactly at `to` only
+    // when `startingAtTo`.
+    void DriveSpan(double from, double to, bool startingAtTo);
     void Drive(Item& item, double localElapsed);
     std::vector<Item> _items;
     std::vector<Callback> _callbacks;

@@ -230,3 +230,33 @@ TEST(Tween, CurveEase) {
     rt.RunFor(0.5);
     EXPECT_FLOAT_EQ(v, 10);
 }
+
+TEST(Sequence, OneLongFrameKeepsCallbacksAndTweensInTimeOrder) {
+    // Moves and jumps in turn, as a rolling number does: the jumps are callbacks between moves.
+    struct Case {
+        const char* name;
+        std::vector<double> frames;
+    };
+    const std::vector<Case> cases = {
+        {"small steps", std::vector<double>(40, kFrame)},
+        {"the whole sequence in one frame", {kFrame, 1.0}},
+        {"a frame across the last jump and the end", {kFrame, 0.3, 0.4}},
+        {"a frame from a jump into the next move", {kFrame, 0.26, 0.05, 0.5}},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        Node* n = Node::Create("n");
+        std::vector<float> startsOfLastMove;
+        auto seq = Tweens::NewSequence();
+        seq.Append(DOLocalMoveX(n, 10, 0.1f))
+            .Append(DOLocalMoveX(n, -10, 0.15f))
+            .AppendCallback([n] { n->SetLocalPosition({10, 0, 0}); })
+            .Append(DOLocalMoveX(n, -10, 0.15f))
+            .AppendCallback([n] { n->SetLocalPosition({10, 0, 0}); })
+            .Append(DOLocalMoveX(n, 0, 0.1f).OnStart([&] { startsOfLastMove.push_back(n->LocalPosition().x); }));
+        for (double dt : c.frames) rt.Frame(dt);
+        EXPECT_FALSE(seq.IsActive()) << c.name;
+        EXPECT_FLOAT_EQ(n->LocalPosition().x, 0) << c.name << ": the last move ends the sequence";
+        EXPECT_EQ(startsOfLastMove, std::vector<float>{10}) << c.name << ": it starts from the last jump";
+    }
+}
