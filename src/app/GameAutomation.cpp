@@ -17,6 +17,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+const char* SkillText(SkillType type) {
+    switch (type) {
+        case SkillType::None: return "None";
+        case SkillType::Hammer: return "Hammer";
+        case SkillType::Bomb: return "Bomb";
+    }
+    return "None";
+}
+
 const char* StateText(GameState state) {
     switch (state) {
         case GameState::Enter: return "Enter";
@@ -79,6 +88,7 @@ void GameAutomation::FillDump(Json& dump) {
     dump["balls"] = std::move(balls);
     const GameBallBase* cur = controller ? controller->CurBall() : nullptr;
     dump["curBall"] = cur ? BallJson(*cur) : Json(nullptr);
+    dump["skill"] = controller ? Json(SkillText(controller->CurSkillType())) : Json(nullptr);
     UserMan& user = UserMan::Instance();
     // The record in the form the save file stores it.
     dump["user"] = user.IsDataReady() ? Json::parse(UserDataIO::ToJson(user.UserData())) : Json(nullptr);
@@ -96,6 +106,15 @@ std::optional<int> GameAutomation::WaitingBall() const {
 }
 
 std::optional<Engine::Vec2> GameAutomation::DropPoint(float boardX, std::string* error) const {
+    const GameController* controller = GameController::Instance();
+    const Engine::Node* ballNode = controller ? controller->BallNode() : nullptr;
+    // Half-way up the board: the controller reads only the x of a touch, and the middle of the
+    // box is clear of the window's buttons.
+    const float y = ballNode ? ballNode->GetRect().Center().y : 0.0f;
+    return BoardPoint({boardX, y}, error);
+}
+
+std::optional<Engine::Vec2> GameAutomation::BoardPoint(Engine::Vec2 boardPosition, std::string* error) const {
     auto fail = [&](const char* reason) -> std::optional<Engine::Vec2> {
         if (error) *error = reason;
         return std::nullopt;
@@ -107,10 +126,7 @@ std::optional<Engine::Vec2> GameAutomation::DropPoint(float boardX, std::string*
     Engine::CanvasScaler* camera = UIMan::HasInstance() ? UIMan::Instance().UICamera() : nullptr;
     if (!camera) camera = ballNode->GetComponentInParent<Engine::CanvasScaler>();
     if (!camera) return fail("\"ball_node\" is not on a canvas");
-    // Half-way up the board: the controller reads only the x of a touch, and the middle of the
-    // box is clear of the window's buttons.
-    const float y = ballNode->GetRect().Center().y;
-    return camera->WorldToScreen(ballNode->TransformPoint({boardX, y}));
+    return camera->WorldToScreen(ballNode->TransformPoint(boardPosition));
 }
 
 bool GameAutomation::Spawn(int value, Engine::Vec2 boardPosition, std::string* error) {

@@ -25,6 +25,7 @@ public:
     std::string StateName() const override;
     std::optional<int> WaitingBall() const override;
     std::optional<Engine::Vec2> DropPoint(float boardX, std::string* error) const override;
+    std::optional<Engine::Vec2> BoardPoint(Engine::Vec2 boardPosition, std::string* error) const override;
     bool Spawn(int value, Engine::Vec2 boardPosition, std::string* error) override;
     bool DeliverHostMessage(const std::string& text, std::string* error) override;
 

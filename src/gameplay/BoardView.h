@@ -48,6 +48,12 @@ public:
     virtual void OnUIWinningOut(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning) = 0;
     // The guides have ended for this run (the bird and the task menu may show).
     virtual void OnGuideFinished() = 0;
+    // The skills: the menus slide out while the hammer is up and back in after it; bombs start
+    // from the bomb button's world position; the red-packet fly plays for a money reward.
+    virtual void HideMenu() = 0;
+    virtual void ShowMenu() = 0;
+    virtual Engine::Vec3 BombPos() const = 0;
+    virtual void ShowRedbagFly() = 0;
 };
 
 }  // namespace Game

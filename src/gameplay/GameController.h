@@ -32,7 +32,9 @@ struct Sprite;
 
 namespace Game {
 
+class FxBomb;
 class FxBubble;
+class FxHammer;
 class FxMergeLightPool;
 class GameBallBase;
 class GameLevelBase;
@@ -225,6 +227,32 @@ public:
     // Clears the merge state of the previous level.
     void ResetMergeState();
 
+    // ---- skills: the hammer smashes the ball the player taps, the bomb blows up to three
+    static constexpr int kBombCount = 3;
+    static constexpr const char* kTooFewBallsToast = "场内没有可消除的球球";
+    static constexpr const char* kSkillVideoSource = "1";
+    static constexpr int kHammerIconClick = 6;
+    static constexpr int kBombIconClick = 7;
+    static constexpr int kUseItemAction = 1;
+    // A press on a skill button.
+    void ReleaseSkill(SkillType type);
+    void OnUseHammerSkill();
+    void OnHammerMouseUp();
+    void OnUseBombSkill();
+    void ShowHammer(Engine::Vec3 pos);
+    // Without `isPlaySpine` the hammer is simply put away; with it the strike plays and `onHit`
+    // runs at the moment of impact.
+    void HideHammer(bool isPlaySpine, std::function<void()> onHit);
+    void ShowBomb(int index, Engine::Vec3 from, Engine::Vec3 to, std::function<void()> onComplete);
+    void ShowRedPacket();
+    // The ball the hammer first hovers over: the highest value, ties to the later ball, never the
+    // waiting one (unless it is the only ball).
+    GameBallBase* GetHighestBall() const;
+    // Up to `count` distinct balls that are not waiting at the drop point.
+    std::vector<GameBallBase*> GetRandomBalls(int count) const;
+    FxHammer* Hammer() const { return _fxHammer.Get(); }
+    FxBomb* Bomb(int index) const;
+
 protected:
     void Update() override;
     void OnDestroy() override;
@@ -250,6 +278,12 @@ private:
     void OnSweepComplete();
     Engine::Vec3 TargetBubblePos() const;
     void PlayCircleMask(GameBallBase& ball);
+    void OfferSkillVideo(SkillType type);
+    // Takes a ball a skill hit off the board: back to the pool, with the merge orders that still
+    // name it. Nothing when it is no longer the ball `uid` named, is merging, or (with
+    // `mustBeInPlay`) has left play.
+    bool RemoveBallBySkill(const Engine::Ref<GameBallBase>& ref, int uid, bool mustBeInPlay);
+    Engine::Vec3 BombButtonPos() const;
 
     static inline Engine::Ref<GameController> _instance;
     static inline BoardEvents _events;
@@ -304,6 +338,10 @@ private:
     // level flow
     int _luckyDrawTotalScore = 400;
     int _levelStarts = 0;  // tells a level start's delayed entry into play from a later start's
+
+    // skills
+    Engine::Ref<FxHammer> _fxHammer;
+    Engine::Ref<FxBomb> _fxBombs[kBombCount];
 };
 
 }  // namespace Game

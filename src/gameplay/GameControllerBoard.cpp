@@ -406,9 +406,10 @@ void GameController::OnDrag(Vec2 pos) {
 void GameController::OnRelease(Vec2 /*pos*/) {
     if (!_isMouseDown) return;
     _isMouseDown = false;
-    // The hammer takes the release once the skills are on the board; until then no skill is
-    // ever active here.
-    if (_skillType == SkillType::Hammer) return;
+    if (_skillType == SkillType::Hammer) {
+        OnHammerMouseUp();
+        return;
+    }
     if (GameBallBase* ball = _curBall.Get()) {
         PlaySound(SFXPath::Fire, 0, 1);
         BringInsideBox(ball);

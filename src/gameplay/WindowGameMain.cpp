@@ -20,6 +20,7 @@
 #include "config/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameLevelBase.h"
+#include "gameplay/UISkillButton.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
 #include "ui/CircleMaskController.h"
@@ -146,9 +147,16 @@ void WindowGameMain::BindSubViews() {
     if (Engine::Node* n = _fxComboNumberNode.Get())
         _fxComboNumber = Engine::Ref<FxComboNumber>(AddSubUI<FxComboNumber>(n));
     if (Engine::Node* n = _fxScoreNode.Get()) _fxScore = Engine::Ref<FxScore>(AddSubUI<FxScore>(n));
-    if (features.bindSkillButton) {
-        if (Engine::Node* n = _hammer.Get()) features.bindSkillButton(n, SkillType::Hammer);
-        if (Engine::Node* n = _bomb.Get()) features.bindSkillButton(n, SkillType::Bomb);
+    // Each skill button reports its clicks to the controller on this window.
+    Engine::Ref<WindowGameMain> self(this);
+    for (const auto& node : {_hammer, _bomb}) {
+        Engine::Node* n = node.Get();
+        UISkillButton* button = n ? AddSubUI<UISkillButton>(n) : nullptr;
+        if (!button) continue;
+        button->UseSkillEvent = [self](SkillType type) {
+            WindowGameMain* w = self.Get();
+            if (GameController* controller = w ? w->GetComponent<GameController>() : nullptr) controller->ReleaseSkill(type);
+        };
     }
     ShowNode(_menuItemBullet, true);
     if (features.bindBulletScreen) features.bindBulletScreen(_bulletScreen.Get(), _menuItemBullet.Get());

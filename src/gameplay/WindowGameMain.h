@@ -43,8 +43,6 @@ public:
     // The parts of the window that features of their own bring along. Each is set by the side
     // that provides it; while one is unset its nodes are there and do nothing.
     struct Features {
-        // Makes the skill button on `node` report clicks with its type to the controller.
-        std::function<void(Engine::Node* node, SkillType type)> bindSkillButton;
         // Binds the bullet screen and its menu toggle; `showBulletScreen(true)` shows and starts
         // the bullet screen, false hides it.
         std::function<void(Engine::Node* bulletScreen, Engine::Node* menuItem)> bindBulletScreen;
@@ -99,9 +97,9 @@ public:
     void UpdateLocalLuckyDraw(bool immediately) override;
     void SetWithdrawHint(bool active);
     void SetWithdraw2Hint(bool active) override;
-    void HideMenu();
-    void ShowMenu();
-    void ShowRedbagFly();
+    void HideMenu() override;
+    void ShowMenu() override;
+    void ShowRedbagFly() override;
     void OnUIWinningOut(std::function<void()> onMoveOut, std::function<void()> onComplete, bool winning) override;
     void OnGuideFinished() override;
     void ShowTXBubble(Engine::Vec2 localPos) override;
@@ -124,7 +122,7 @@ public:
     void RefreshMoneyPrompt(const GUIInfoData& data);
 
     Engine::Vec3 TrageBubbleNodePos() const { return _trageBubbleNodePos; }
-    Engine::Vec3 BombPos() const;
+    Engine::Vec3 BombPos() const override;
     Engine::Node* LevelNode() const { return _levelNode.Get(); }
     Engine::Node* BallNode() const { return _ballNode.Get(); }
     Engine::SkeletonAnimation* TxBubble() const { return _txBubble.Get(); }

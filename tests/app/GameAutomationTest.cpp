@@ -31,11 +31,12 @@ TEST_F(GameAutomationTest, WithoutAControllerTheGameFieldsAreEmptyAndBoardComman
     automation.FillDump(dump);
     std::vector<std::string> keys;
     for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"state", "level", "score", "windows", "popups", "balls", "curBall", "user",
+    EXPECT_EQ(keys, (std::vector<std::string>{"state", "level", "score", "windows", "popups", "balls", "curBall", "skill", "user",
                                               "money", "toasts"}));
     EXPECT_TRUE(dump["state"].is_null());
     EXPECT_TRUE(dump["level"].is_null());
     EXPECT_TRUE(dump["curBall"].is_null());
+    EXPECT_TRUE(dump["skill"].is_null());
     EXPECT_EQ(dump["balls"], nlohmann::ordered_json::array());
     EXPECT_EQ(automation.StateName(), "");
     EXPECT_FALSE(automation.WaitingBall());
@@ -43,6 +44,8 @@ TEST_F(GameAutomationTest, WithoutAControllerTheGameFieldsAreEmptyAndBoardComman
     EXPECT_FALSE(automation.Spawn(2, {0, 0}, &error));
     EXPECT_EQ(error, "there is no game controller yet");
     EXPECT_FALSE(automation.DropPoint(0, &error));
+    EXPECT_EQ(error, "there is no game controller");
+    EXPECT_FALSE(automation.BoardPoint({0, 0}, &error));
     EXPECT_EQ(error, "there is no game controller");
     EXPECT_FALSE(automation.DeliverHostMessage("{}", &error));
     EXPECT_EQ(error, "no object \"ZorvSdkCallback\" takes the method \"callback\"");

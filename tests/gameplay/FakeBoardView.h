@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,9 +65,16 @@ public:
         });
     }
     void OnGuideFinished() override { ++guideEnds; }
+    void HideMenu() override { menus.push_back("hide"); }
+    void ShowMenu() override { menus.push_back("show"); }
+    Engine::Vec3 BombPos() const override { return bombPos; }
+    void ShowRedbagFly() override { ++redbagFlies; }
 
     bool landAtOnce = false;  // the chain's score lands as the spark starts
     Engine::Vec3 targetBubblePos;
+    Engine::Vec3 bombPos;
+    std::vector<std::string> menus;
+    int redbagFlies = 0;
     std::vector<int> scores, combos, goalNumbers;
     std::vector<bool> withdraw2Hints;
     std::vector<std::pair<std::shared_ptr<const Engine::Sprite>, std::shared_ptr<const Engine::Sprite>>> targetSprites;

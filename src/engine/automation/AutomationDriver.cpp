@@ -152,6 +152,8 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
             return _endFrame >= _targetFrame;
         case Kind::Drop:
             return StepDrop(cmd);
+        case Kind::TapBoard:
+            return StepTapBoard(cmd);
         case Kind::Dump:
             Dump();
             return true;
@@ -252,6 +254,32 @@ bool AutomationDriver::StepDrop(const ScriptCommand& cmd) {
         return false;
     }
     return true;
+}
+
+// Touches the board at a board position and lifts the finger there.
+bool AutomationDriver::StepTapBoard(const ScriptCommand& cmd) {
+    const std::string what = "tapboard " + Number(cmd.a) + " " + Number(cmd.b);
+    if (_phase == 0) {
+        if (!_state) {
+            Fail(cmd, what + ": there is no game");
+            return false;
+        }
+        std::string error;
+        const auto point = _state->BoardPoint({static_cast<float>(cmd.a), static_cast<float>(cmd.b)}, &error);
+        if (!point) {
+            Fail(cmd, what + ": " + error);
+            return false;
+        }
+        if (const RaycastTarget* hit = UIRaycaster::Raycast(_runtime.GetScene(), *point); hit && hit->GetNode()) {
+            Fail(cmd, what + ": the board is covered there by '" + hit->GetNode()->Path() + "'");
+            return false;
+        }
+        Input::FeedTouch(kPointer, PointerAction::Down, *point);
+        Input::FeedTouch(kPointer, PointerAction::Up, *point);
+        _targetFrame = _endFrame + kTouchSettleFrames;
+        _phase = 1;
+    }
+    return _endFrame >= _targetFrame;
 }
 
 void AutomationDriver::Dump() {

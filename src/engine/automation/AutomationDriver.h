@@ -16,7 +16,7 @@ class Runtime;
 
 // Runs a checked script against a runtime, frame by frame. Its commands run at the start of a
 // frame (in the input phase), so each sees the scene as the previous frame left it; a command
-// that spans time (wait, frames, until, drop, tap, screenshot) lets frames run and resumes at
+// that spans time (wait, frames, until, drop, tap, tapboard, screenshot) lets frames run and resumes at
 // a later frame's start — nothing blocks the loop. When the last command has run, or at
 // `quit`, the runtime is asked to quit with code 0; a command that fails prints one line,
 // "<prefix>script line N: <reason>", and asks to quit with code 2. Either way the
@@ -60,6 +60,7 @@ private:
     // True when the current command is complete.
     bool Step(const ScriptCommand& cmd);
     bool StepDrop(const ScriptCommand& cmd);
+    bool StepTapBoard(const ScriptCommand& cmd);
     void Dump();
     void Fail(const ScriptCommand& cmd, const std::string& reason);
     void Finish(int code);

@@ -39,6 +39,8 @@ public:
     virtual std::optional<int> WaitingBall() const = 0;
     // The screen point (pixels, origin bottom-left) a finger touches to aim at board x.
     virtual std::optional<Vec2> DropPoint(float boardX, std::string* error) const = 0;
+    // The screen point (pixels, origin bottom-left) over a board position.
+    virtual std::optional<Vec2> BoardPoint(Vec2 boardPosition, std::string* error) const = 0;
     // Puts a simulated ball of `value` at a board position.
     virtual bool Spawn(int value, Vec2 boardPosition, std::string* error) = 0;
     // Delivers a message the way the host sends its callbacks.

@@ -14,6 +14,7 @@ struct ScriptCommand {
         TouchMove,
         TouchUp,
         Drop,        // board x: a
+        TapBoard,    // board position: a, b
         Tap,         // text: scene path
         Dump,
         Inspect,     // text: scene path

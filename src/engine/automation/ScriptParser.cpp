@@ -64,6 +64,7 @@ constexpr Usage kUsages[] = {
     {Kind::TouchMove, "touch move", "X Y", 2, 2},
     {Kind::TouchUp, "touch up", "X Y", 2, 2},
     {Kind::Drop, "drop", "X", 1, 1},
+    {Kind::TapBoard, "tapboard", "X Y", 2, 2},
     {Kind::Tap, "tap", "PATH", 1, 1},
     {Kind::Dump, "dump", "", 0, 0},
     {Kind::Inspect, "inspect", "PATH", 1, 1},
@@ -156,6 +157,7 @@ std::optional<ScriptCommand> ScriptParser::ParseLine(std::string_view line, int 
         case Kind::TouchDown:
         case Kind::TouchMove:
         case Kind::TouchUp:
+        case Kind::TapBoard:
             if (!number_(0, "X", cmd.a) || !number_(1, "Y", cmd.b)) return std::nullopt;
             break;
         case Kind::Drop:

@@ -49,6 +49,13 @@ public:
         return uid;
     }
     std::optional<Vec2> DropPoint(float x, std::string*) const override { return Vec2{540 + x, 960}; }
+    std::optional<Vec2> BoardPoint(Vec2 at, std::string* error) const override {
+        if (at.x > 1000) {
+            *error = "off the board";
+            return std::nullopt;
+        }
+        return Vec2{540 + at.x, 960 + at.y};
+    }
     bool Spawn(int value, Vec2 at, std::string*) override {
         calls.push_back("spawn " + std::to_string(value) + " " + std::to_string(static_cast<int>(at.x)));
         return true;
@@ -209,6 +216,25 @@ TEST_F(DriverFixture, DropWaitsForABallThenTouchesAndLifts) {
 TEST_F(DriverFixture, DropOverTheUIFailsWithoutTouching) {
     EXPECT_EQ(Run("drop 0"), 2);
     EXPECT_EQ(err.str(), "test: script line 1: drop 0: the board is covered there by 'UIRoot/button'\n");
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(DriverFixture, TapBoardTouchesAndLiftsAtTheBoardPositionAndFinishesOnceBothArrived) {
+    button->SetActive(false);
+    EXPECT_EQ(Run("tapboard -40 100\ndump"), 0);
+    EXPECT_EQ(touches, (std::vector<std::string>{"0@500,1060", "3@500,1060"}));
+    EXPECT_EQ(Lines().at(0)["touchEvents"], 2) << "the tap is over before the next command";
+}
+
+TEST_F(DriverFixture, TapBoardOverTheUIFailsWithoutTouching) {
+    EXPECT_EQ(Run("tapboard 0 0\ndump"), 2);
+    EXPECT_EQ(err.str(), "test: script line 1: tapboard 0 0: the board is covered there by 'UIRoot/button'\n");
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(DriverFixture, TapBoardWhereTheGameFindsNoPointFailsWithItsReason) {
+    EXPECT_EQ(Run("tapboard 2000 0"), 2);
+    EXPECT_EQ(err.str(), "test: script line 1: tapboard 2000 0: off the board\n");
     EXPECT_TRUE(touches.empty());
 }
 

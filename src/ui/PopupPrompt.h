@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/PopupBase.h"
+
+namespace Game {
+
+// The hammer's prompt: a short line with the hammer's icon telling the player to tap a ball. It
+// has no buttons and never takes a touch; it closes itself as soon as its opening animation has
+// finished.
+class PopupPrompt : public PopupBase {
+public:
+    void Init() override;
+};
+
+}  // namespace Game
