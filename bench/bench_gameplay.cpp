@@ -18,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "framework/res/ResMan.h"
+#include "gameplay/FxBomb.h"
 #include "gameplay/GameBallBase.h"
 #include "config/GameConfig.h"
 #include "gameplay/GameController.h"
@@ -146,6 +147,29 @@ void BM_RestoredPackedBoard(benchmark::State& state) {
     state.counters["left"] = static_cast<double>(SimulatedCount(c));
 }
 BENCHMARK(BM_RestoredPackedBoard)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// A bomb throw every second and a half on the same board, with three balls dropped in for the
+// three it takes: most frames have the three bombs in flight or bursting, and the merges of the
+// new balls go on around them; one iteration is one frame, averaged over the run.
+void BM_BoardFrameBombs(benchmark::State& state) {
+    Board board(static_cast<size_t>(state.range(0)));
+    if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
+    int frame = 0, throws = 0, inFlight = 0;
+    for (auto _ : state) {
+        if (frame++ % 90 == 0) {
+            for (int i = 0; i < GameController::kBombCount; ++i) DropAtRandom(*board.c);
+            board.c->OnUseBombSkill();
+            ++throws;
+        }
+        board.runtime.Frame(1.0 / 60);
+        for (int i = 0; i < GameController::kBombCount; ++i)
+            if (const FxBomb* bomb = board.c->Bomb(i); bomb && bomb->Active()) ++inFlight;
+    }
+    state.counters["balls"] = static_cast<double>(SimulatedCount(*board.c));
+    state.counters["throws"] = static_cast<double>(throws);
+    state.counters["bombs_shown"] = frame ? static_cast<double>(inFlight) / frame : 0.0;
+}
+BENCHMARK(BM_BoardFrameBombs)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
