@@ -3,6 +3,7 @@
 // video that earns one.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "audio/SFXPath.h"
@@ -60,7 +61,11 @@ void GameController::OfferSkillVideo(SkillType type) {
     if (!UserMan::Instance().IsOpenBusiness()) return;
     // One more of the skill after a watched video; the player presses again to use it.
     const RewardType reward = type == SkillType::Hammer ? RewardType::Hammer : RewardType::Bomb;
-    Vendor::Instance().ShowRewardVideo(kSkillVideoSource, [reward](bool success) {
+    // One video earns one reward: the host's answer counts once, however often it comes.
+    auto answered = std::make_shared<bool>(false);
+    Vendor::Instance().ShowRewardVideo(kSkillVideoSource, [reward, answered](bool success) {
+        if (*answered) return;
+        *answered = true;
         if (!success || !UIMan::HasInstance()) return;
         UIMan::Instance().OpenPopupReward<PopupRewardProps>(reward, 1.0f);
     });
