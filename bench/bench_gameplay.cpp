@@ -148,16 +148,20 @@ void BM_RestoredPackedBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoredPackedBoard)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// A bomb throw every second and a half on the same board, with three balls dropped in for the
-// three it takes: most frames have the three bombs in flight or bursting, and the merges of the
-// new balls go on around them; one iteration is one frame, averaged over the run.
+// A bomb throw every second and a half on the same board, with balls dropped in for the ones
+// the bombs and the merges took: most frames have the three bombs in flight or bursting over a
+// full board, and the merges of the new balls go on around them; one iteration is one frame,
+// averaged over the run.
 void BM_BoardFrameBombs(benchmark::State& state) {
-    Board board(static_cast<size_t>(state.range(0)));
+    const size_t target = static_cast<size_t>(state.range(0));
+    Board board(target);
     if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
     int frame = 0, throws = 0, inFlight = 0;
     for (auto _ : state) {
         if (frame++ % 90 == 0) {
-            for (int i = 0; i < GameController::kBombCount; ++i) DropAtRandom(*board.c);
+            const size_t have = SimulatedCount(*board.c);
+            const size_t refill = std::clamp<size_t>(target > have ? target - have : 0, 3, 8);
+            for (size_t i = 0; i < refill; ++i) DropAtRandom(*board.c);
             board.c->OnUseBombSkill();
             ++throws;
         }
