@@ -13,13 +13,17 @@
 #include "framework/res/ResMan.h"
 #include "framework/ui/ViewNeeds.h"
 #include "gameplay/FxBubble.h"
+#include "gameplay/FxBomb.h"
+#include "gameplay/FxHammer.h"
 #include "gameplay/FxMergeLight.h"
+#include "gameplay/PopupRewardProps.h"
 #include "config/G.h"
 #include "gameplay/GameController.h"
 #include "config/GameConfig.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
 #include "ui/UIMan.h"
+#include "ui/PopupPrompt.h"
 #include "ui/WindowFailure.h"
 #include "ui/WindowSuccess.h"
 
@@ -79,6 +83,8 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::WindowGameMain, &WindowGameMain::Needs}, {G::Address::GameLevelFormat, &GameLevelBase::Needs},
     {G::Address::WindowSuccess, &WindowSuccess::Needs},   {G::Address::WindowFailure, &WindowFailure::Needs},
     {G::Address::FxMergeLight, &FxMergeLight::Needs},     {G::Address::FxBubble, &FxBubble::Needs},
+    {G::Address::FxHammer, &FxHammer::Needs},             {G::Address::FxBomb, &FxBomb::Needs},
+    {G::Address::PopupPrompt, &PopupPrompt::Needs},       {G::Address::PopupRewardProps, &PopupRewardProps::Needs},
 };
 
 // The templates every game makes: at start (the main window, its level scene, the balls) and

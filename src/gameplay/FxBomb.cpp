@@ -14,6 +14,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& FxBomb::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"FxBomb", {{"root", ""}, {"spine_bomb", "SkeletonAnimation"}}, {}};
+    return needs;
+}
+
 FxBomb* FxBomb::Create(Engine::Node* parent) { return GKIT::ResMan::CreateUI<FxBomb>(G::Address::FxBomb, parent); }
 
 void FxBomb::OnCreateOver() {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 #include "framework/ui/ViewBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Node;
@@ -32,6 +33,7 @@ public:
     // A copy of the bomb template under `parent` (the main window's "fx"), bound and hidden; null
     // (with the loader's fail line) when the template is missing.
     static FxBomb* Create(Engine::Node* parent);
+    static const GKIT::UI::ViewNeeds& Needs();
 
     void OnCreateOver() override;
     void Init() override;

@@ -29,6 +29,12 @@ void PlayOnce(Engine::SkeletonAnimation* skeleton, const char* name, std::functi
 
 }  // namespace
 
+const GKIT::UI::ViewNeeds& FxHammer::Needs() {
+    static const GKIT::UI::ViewNeeds needs{
+        "FxHammer", {{"spine_fx", "SkeletonAnimation"}, {"spint_hammer", "SkeletonAnimation"}, {"spine_fx2", "SkeletonAnimation"}}, {}};
+    return needs;
+}
+
 FxHammer* FxHammer::Create(Engine::Node* parent) { return GKIT::ResMan::CreateUI<FxHammer>(G::Address::FxHammer, parent); }
 
 void FxHammer::OnCreateOver() {

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/ui/ViewBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Engine {
 class Node;
@@ -25,6 +26,7 @@ public:
     // A copy of the hammer template under `parent` (the main window's "fx"), bound and hidden;
     // null (with the loader's fail line) when the template is missing.
     static FxHammer* Create(Engine::Node* parent);
+    static const GKIT::UI::ViewNeeds& Needs();
 
     void OnCreateOver() override;
     void Init() override;

@@ -12,6 +12,16 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& PopupRewardProps::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupRewardProps",
+                                           {{"btn_close", UIButton::kTypeName},
+                                            {"btn_reward", UIButton::kTypeName},
+                                            {"icon", "Image"},
+                                            {"txt_num", "Text"}},
+                                           {}};
+    return needs;
+}
+
 void PopupRewardProps::OnCreateOver() {
     PopupBase::OnCreateOver();
     _btnClose = Engine::Ref<UIButton>(FindUI<UIButton>("btn_close"));

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "gameplay/RewardType.h"
+#include "framework/ui/ViewNeeds.h"
 #include "ui/PopupBase.h"
 
 namespace Engine {
@@ -22,6 +23,8 @@ class UIButton;
 // nothing.
 class PopupRewardProps : public PopupBase {
 public:
+    static const GKIT::UI::ViewNeeds& Needs();
+
     void OnCreateOver() override;
     void Init() override;
 

@@ -4,6 +4,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& PopupPrompt::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupPrompt", {{"root", ""}, {"txt_title", "Text"}, {"icon_hammer", "Image"}}, {}};
+    return needs;
+}
+
 void PopupPrompt::Init() {
     PopupBase::Init();
     Engine::Ref<PopupPrompt> self(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ui/ViewNeeds.h"
 #include "ui/PopupBase.h"
 
 namespace Game {
@@ -9,6 +10,8 @@ namespace Game {
 // finished.
 class PopupPrompt : public PopupBase {
 public:
+    static const GKIT::UI::ViewNeeds& Needs();
+
     void Init() override;
 };
 

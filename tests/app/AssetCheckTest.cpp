@@ -111,6 +111,17 @@ TEST(AssetCheck, RefusesWhatTheGameRefuses) {
          "",
          success + ": /root/components/3/properties/variables/5/objectValue: WindowSuccess reads the variable "
                    "\"ball_num\" as its Image component, which it does not hold"},
+        {"a skill effect without its impact", "game_main/fx_hammer.template.json",
+         [](Json& d) { Variables(d).erase(2); }, "",
+         "game_main/fx_hammer.template.json: /root/components/0/properties/variables: FxHammer needs the variable "
+         "\"spine_fx2\", which the root's UIBinder does not have"},
+        {"a reward popup whose amount is no label", "uipanel/popup_reward_props/popup_reward_props.template.json",
+         [](Json& d) {
+             Variables(d)[3] = {{"name", "txt_num"}, {"variableType", "SceneObject"}, {"objectValue", {{"node", "root/icon_node"}}}};
+         },
+         "",
+         "uipanel/popup_reward_props/popup_reward_props.template.json: /root/components/3/properties/variables/3/"
+         "objectValue: PopupRewardProps reads the variable \"txt_num\" as its Text component, which it does not hold"},
         {"a missing sprite", success,
          [](Json& d) { d["root"]["children"][0]["children"][1]["components"][0]["properties"]["sprite"] = "no_such"; }, "",
          success + ": /root/children/0/children/1/components/0/properties/sprite: no sprite \"no_such\" in "
