@@ -22,6 +22,7 @@
 #include "engine/core/Version.h"
 #include "engine/net/Http.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Window.h"
 #include "engine/render/text/TextEngine.h"
 
 
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
             driverOptions.screenshot = [&app](const std::string& file, std::string* why) {
                 return app.GetRenderer() && Engine::WriteScreenshot(*app.GetRenderer(), file, why);
             };
+        if (Engine::Window* window = app.GetWindow())
+            driverOptions.key = [window](const std::string& key, std::string* why) { return window->PushKey(key, why); };
         driver = std::make_unique<Engine::AutomationDriver>(app.GetRuntime(), std::move(script), automation.get(),
                                                             std::move(driverOptions));
     }

@@ -95,6 +95,12 @@ void GameAutomation::FillDump(Json& dump) {
     dump["money"] = Engine::JsonNumber(user.UserMoney());
     dump["toasts"] = _toasts;
     _toasts.clear();
+    // The five physics parameters as the controller holds them now.
+    dump["physics"] = {{"groundFriction", Engine::JsonNumber(GameController::GroundFriction())},
+                       {"groundBounce", Engine::JsonNumber(GameController::GroundBounce())},
+                       {"ballFriction", Engine::JsonNumber(GameController::BallFriction())},
+                       {"ballBounce", Engine::JsonNumber(GameController::BallBounce())},
+                       {"gravityScale", Engine::JsonNumber(GameController::GravityScale())}};
 }
 
 std::optional<int> GameAutomation::WaitingBall() const {

@@ -11,6 +11,8 @@
 #include "engine/platform/AppEvents.h"
 #include "framework/res/ResMan.h"
 #include "config/GameConfig.h"
+#include "debug/DebugOptions.h"
+#include "engine/debug/DebugConsole.h"
 #include "gameplay/GameController.h"
 #include "player/SessionMan.h"
 #include "player/TimerMan.h"
@@ -36,6 +38,11 @@ void GameEntry::Delay(float time, std::function<void()> callback) {
 }
 
 void GameEntry::Init() {
+#if defined(PLUMORY_DEBUG_BUILD)
+    // Debug builds: the in-game console, and the game's options in it once the start scene is up.
+    Engine::DebugConsole::Instance().Init();
+    DebugOptions::OnStartup();
+#endif
     Engine::Log::Info(std::string("GameEntry: Plumory ") + Engine::kVersion + " starting");
     UIMan::Instance().ShowLoadNode();
     _pauseId = Engine::AppEvents::OnPause([this](bool paused) { paused ? OnEnterBackground() : OnExitBackground(); });

@@ -209,6 +209,11 @@ void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ball
 }
 
 void GameController::DebugSetGameWin() {
+    // As a real win: a level already being won or lost is left to finish.
+    if (_state == GameState::Win || _state == GameState::Lose) {
+        Engine::Log::Info("GameController: the level is already being left; no debug win");
+        return;
+    }
     const GameBallBase* winner = nullptr;
     for (auto it = _balls.rbegin(); it != _balls.rend() && !winner; ++it)
         if (const GameBallBase* ball = it->Get(); ball && ball->Config() && ball->Config()->value > 0) winner = ball;

@@ -15,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugOptionRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/RaycastTarget.h"
@@ -213,6 +214,41 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
         case Kind::Quit:
             Finish(0);
             return true;
+        case Kind::Option: {
+#if defined(PLUMORY_DEBUG_BUILD)
+            std::optional<double> read;
+            const std::optional<double> value = cmd.count ? std::optional<double>(cmd.a) : std::nullopt;
+            if (!DebugOptionRegistry::Instance().Run(cmd.text, value, &read, &error)) {
+                Fail(cmd, "option " + error);
+                return false;
+            }
+            if (read) {
+                nlohmann::ordered_json j;
+                j["option"] = cmd.text;
+                j["value"] = JsonNumber(static_cast<float>(*read));
+                Out() << JsonLine(j) << std::endl;
+            }
+            return true;
+#else
+            Fail(cmd, "option is only available in debug builds");
+            return false;
+#endif
+        }
+        case Kind::Key:
+            // Like a finger's event, the key reaches the game in the next frame.
+            if (_phase == 0) {
+                if (!_options.key) {
+                    Fail(cmd, "key needs the window; this run is headless");
+                    return false;
+                }
+                if (!_options.key(cmd.text, &error)) {
+                    Fail(cmd, "key " + cmd.text + ": " + error);
+                    return false;
+                }
+                _targetFrame = _endFrame + 1;
+                _phase = 1;
+            }
+            return _endFrame >= _targetFrame;
     }
     return true;
 }

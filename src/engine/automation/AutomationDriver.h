@@ -35,6 +35,8 @@ public:
         bool waitForLoads = false;
         // Writes a picture of the frame just drawn; unset when there is nothing to read (headless).
         std::function<bool(const std::string& file, std::string* error)> screenshot;
+        // Queues a press and release of a key in the window; unset when there is none (headless).
+        std::function<bool(const std::string& key, std::string* error)> key;
         // How long a drop waits for a ball to be ready.
         double dropTimeoutSeconds = 10;
     };

@@ -23,6 +23,8 @@ struct ScriptCommand {
         Screenshot,  // text: file
         Until,       // text: state name; a: timeout in seconds
         Quit,
+        Option,      // text: member name; count 1 with the value in a, 0 without one
+        Key,         // text: the key's name
     };
 
     Kind kind = Kind::Quit;

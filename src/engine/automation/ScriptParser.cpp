@@ -73,6 +73,8 @@ constexpr Usage kUsages[] = {
     {Kind::Screenshot, "screenshot", "FILE", 1, 1},
     {Kind::Until, "until", "STATE [TIMEOUT_SECONDS]", 1, 2},
     {Kind::Quit, "quit", "", 0, 0},
+    {Kind::Option, "option", "NAME [VALUE]", 1, 2},
+    {Kind::Key, "key", "NAME", 1, 1},
 };
 
 const Usage* Find(std::string_view word) {
@@ -190,6 +192,23 @@ std::optional<ScriptCommand> ScriptParser::ParseLine(std::string_view line, int 
                 if (!number_(1, "TIMEOUT_SECONDS", cmd.a)) return std::nullopt;
                 if (cmd.a <= 0) return fail("until needs a timeout above 0 seconds, got " + Quoted(args[1]));
             }
+            break;
+        case Kind::Option:
+            if (!options.allowOption) return fail("option is only available in debug builds");
+            cmd.text = std::string(args[0]);
+            if (args.size() > 1) {
+                if (args[1] == "true" || args[1] == "false") {
+                    cmd.a = args[1] == "true" ? 1 : 0;
+                } else if (auto v = Number(args[1])) {
+                    cmd.a = *v;
+                } else {
+                    return fail("option needs a number (or true or false) for VALUE, got " + Quoted(args[1]));
+                }
+                cmd.count = 1;
+            }
+            break;
+        case Kind::Key:
+            cmd.text = std::string(args[0]);
             break;
         case Kind::Dump:
         case Kind::Quit:

@@ -20,6 +20,8 @@ public:
     struct Options {
         // `spawn` sets up boards that play could not reach; only debug builds take it.
         bool allowSpawn = IsDebugBuild();
+        // `option` runs the debug console's options, which only debug builds have.
+        bool allowOption = IsDebugBuild();
         // The names `until` may wait for; empty takes any single word.
         std::vector<std::string> states;
     };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/input/CanvasScaler.h"
@@ -26,6 +27,9 @@ App::App(Options options) : _options(std::move(options)) {}
 
 App::~App() {
     // The GL objects go while the context still exists.
+#if defined(PLUMORY_DEBUG_BUILD)
+    if (_window) DebugConsole::Instance().DetachWindow();
+#endif
     _glRenderer.reset();
     _window.reset();
 }
@@ -51,6 +55,12 @@ bool App::Start(std::string* error) {
         _glRenderer = GLRenderer::Create(error);
         if (!_glRenderer) return false;
         _renderer = _glRenderer.get();
+#if defined(PLUMORY_DEBUG_BUILD)
+        // The debug console draws over the game in this window once the entry has started it.
+        Window* window = _window.get();
+        DebugConsole::Instance().AttachWindow(window->Handle(), _options.screenWidth, _options.screenHeight,
+                                              [window](float wx, float wy) { return window->WindowToScreen(wx, wy); });
+#endif
         // Sound with the window; headless runs keep the null device that records what played.
         AudioDevice::Install(AudioDevice::OpenDefault());
     }
@@ -70,6 +80,10 @@ bool App::Start(std::string* error) {
 void App::RenderFrame() {
     _canvasRenderer.Build(_runtime.GetScene(), _drawList);
     _renderer->Render(_drawList, _options.screenWidth, _options.screenHeight, kClearColour);
+#if defined(PLUMORY_DEBUG_BUILD)
+    // Over the game's frame, into the same target, so screenshots show it too.
+    if (_glRenderer) DebugConsole::Instance().Draw();
+#endif
 }
 
 bool App::TakeScreenshot() {

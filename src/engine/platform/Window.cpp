@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/render/GLRenderer.h"
 
@@ -90,6 +91,10 @@ bool Window::PollEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if defined(PLUMORY_DEBUG_BUILD)
+        // The debug console sees every event first and keeps what lands on its own windows.
+        if (e.type != SDL_QUIT && DebugConsole::Instance().HandleEvent(e)) continue;
+#endif
         switch (e.type) {
             case SDL_QUIT:
                 AppEvents::RaiseQuit();
@@ -139,6 +144,27 @@ bool Window::PollEvents() {
         }
     }
     return open;
+}
+
+bool Window::PushKey(const std::string& name, std::string* error) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) {
+        if (error) *error = "no key named '" + name + "'";
+        return false;
+    }
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(_window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.timestamp = SDL_GetTicks();
+    bool ok = SDL_PushEvent(&e) == 1;
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    ok = SDL_PushEvent(&e) == 1 && ok;
+    if (!ok && error) *error = std::string("the key could not be queued: ") + SDL_GetError();
+    return ok;
 }
 
 void Window::Present(GLRenderer& renderer) {

@@ -38,6 +38,10 @@ public:
     // Returns false once the window was asked to close.
     bool PollEvents();
     void SetPointerSink(PointerSink sink) { _pointers = std::move(sink); }
+    // Queues a press and release of the key SDL names `name` ("F1", "A", "`"), which the next
+    // PollEvents handles as if typed. False, with the reason, for a name SDL does not know.
+    bool PushKey(const std::string& name, std::string* error);
+    SDL_Window* Handle() const { return _window; }
     // Shows the renderer's last frame and swaps buffers.
     void Present(GLRenderer& renderer);
     // Keeps the screen from dimming or locking while the game runs.
