@@ -32,7 +32,7 @@ TEST_F(GameAutomationTest, WithoutAControllerTheGameFieldsAreEmptyAndBoardComman
     std::vector<std::string> keys;
     for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"state", "level", "score", "windows", "popups", "balls", "curBall", "skill", "user",
-                                              "money", "toasts"}));
+                                              "money", "toasts", "physics"}));
     EXPECT_TRUE(dump["state"].is_null());
     EXPECT_TRUE(dump["level"].is_null());
     EXPECT_TRUE(dump["curBall"].is_null());

@@ -2,6 +2,11 @@
 
 #include "Scenario.h"
 
+#include <algorithm>
+
+#include "engine/assets/ImageData.h"
+#include "engine/core/Debug.h"
+
 using namespace Scenario;
 
 namespace {
@@ -41,4 +46,51 @@ TEST_F(GameRun, WindowScreenshotThatCannotBeWrittenFailsTheScript) {
         << r.log;
     EXPECT_TRUE(r.dumps.empty());
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+namespace {
+
+// The share of pixels in a rectangle (top-left origin) that are the debug console's dark panel.
+double DarkShare(const Engine::ImageData& image, int x0, int y0, int x1, int y1) {
+    int dark = 0, all = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            dark += std::max({p[0], p[1], p[2]}) < 60;
+            ++all;
+        }
+    return all ? static_cast<double>(dark) / all : 0;
+}
+
+}  // namespace
+
+TEST_F(GameRun, WindowDebugConsoleOpensWithF1OnTheOptionsPageAndClosesWithTheBackquote) {
+    if (!Engine::IsDebugBuild()) GTEST_SKIP() << "release builds have no debug console";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (ctest's scenario_window runs it under Xvfb)";
+    const auto closed = _base / "closed.png", open = _base / "console.png", again = _base / "closed_again.png";
+    const Result r = Scenario::Run(_base,
+                                   "until Playing\nwait 1\nscreenshot " + closed.string() + "\nkey F1\nscreenshot " +
+                                       open.string() + "\ndrop 0\nkey `\nscreenshot " + again.string() + "\ndump\n",
+                                   {"--seed", "7", "--screen", "1080x2340"}, true);
+    ASSERT_EQ(r.code, 0) << r.log;
+    const size_t opened = r.log.find("DebugConsole: open on the options page");
+    ASSERT_NE(opened, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("DebugConsole: closed", opened), std::string::npos) << r.log;
+    std::shared_ptr<const Engine::ImageData> pictures[3];
+    for (int i = 0; const auto& file : {closed, open, again}) {
+        pictures[i] = Engine::ImageData::Decode(ReadText(file));
+        ASSERT_TRUE(pictures[i]) << file;
+        ASSERT_EQ(pictures[i]->width, 1080);
+        ASSERT_EQ(pictures[i]->height, 2340);
+        ++i;
+    }
+    // The console's panel covers the upper half of the screen while it is open, and only then.
+    EXPECT_LT(DarkShare(*pictures[0], 60, 300, 1020, 1200), 0.1);
+    EXPECT_GT(DarkShare(*pictures[1], 60, 300, 1020, 1200), 0.5);
+    EXPECT_LT(DarkShare(*pictures[2], 60, 300, 1020, 1200), 0.1);
+    // Beside it the board stays the game's, and plays on: the drop went while it was open.
+    EXPECT_LT(DarkShare(*pictures[1], 60, 1500, 1020, 2000), 0.1);
+    ASSERT_FALSE(r.dumps.empty());
+    EXPECT_EQ(r.Last()["state"], "Playing");
+    EXPECT_FALSE(Board(r.Last()).empty()) << r.Last().dump();
 }

@@ -219,7 +219,7 @@ bool AutomationDriver::Step(const ScriptCommand& cmd) {
             std::optional<double> read;
             const std::optional<double> value = cmd.count ? std::optional<double>(cmd.a) : std::nullopt;
             if (!DebugOptionRegistry::Instance().Run(cmd.text, value, &read, &error)) {
-                Fail(cmd, "option " + error);
+                Fail(cmd, "option: " + error);
                 return false;
             }
             if (read) {

@@ -352,7 +352,7 @@ void DebugConsole::DrawMember(const DebugOption& m, float& rowX) {
 void DebugConsole::DrawLogPage() {
     const float clearWidth = ImGui::CalcTextSize("清空").x + 2 * ImGui::GetStyle().FramePadding.x;
     const float followWidth = ImGui::GetFrameHeight() + ImGui::CalcTextSize("跟随").x + ImGui::GetStyle().ItemInnerSpacing.x;
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - clearWidth - followWidth - 2 * ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - clearWidth - followWidth - 3 * ImGui::GetStyle().ItemSpacing.x);
     ImGui::InputTextWithHint("##filter", "过滤", &_filter);
     ImGui::SameLine();
     if (ImGui::Button("清空")) {

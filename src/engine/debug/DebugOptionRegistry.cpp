@@ -152,8 +152,8 @@ bool DebugOptionRegistry::Run(std::string_view name, std::optional<double> value
     if (read) read->reset();
     const DebugOption* m = Find(name);
     if (!m) {
-        if (_members.empty()) return fail("no option '" + std::string(name) + "': no options are registered");
-        return fail("no option '" + std::string(name) + "'");
+        if (_members.empty()) return fail("no option is named '" + std::string(name) + "' (none are registered)");
+        return fail("no option is named '" + std::string(name) + "'");
     }
     const std::string what = m->name;
     if (m->kind == DebugOption::Kind::Button) {

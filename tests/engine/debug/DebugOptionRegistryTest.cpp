@@ -108,7 +108,7 @@ TEST_F(Registry, RunFailsClearlyAndChangesNothing) {
         std::optional<double> value;
         const char* reason;
     } cases[] = {
-        {"Nope", std::nullopt, "no option 'Nope'"},
+        {"Nope", std::nullopt, "no option is named 'Nope'"},
         {"Speed", 10.5, "Speed takes 1 to 10, got 10.5 (out of range)"},
         {"Speed", 0, "Speed takes 1 to 10, got 0 (out of range)"},
         {"Count", 2048, "Count takes 2 to 1024, got 2048 (out of range)"},
