@@ -11,6 +11,7 @@ namespace {
 ScriptParser::Options Opts(bool spawn = true) {
     ScriptParser::Options o;
     o.allowSpawn = spawn;
+    o.allowOption = spawn;
     o.states = {"Enter", "Playing", "Win", "Lose"};
     return o;
 }
@@ -44,6 +45,12 @@ TEST(ScriptParser, GoodLinesBecomeCommands) {
         {"until Playing", Kind::Until, 30, 0, 0, "Playing"},
         {"until Win 5", Kind::Until, 5, 0, 0, "Win"},
         {"quit\r", Kind::Quit, 0, 0, 0, ""},
+        {"option DebugGameWin", Kind::Option, 0, 0, 0, "DebugGameWin"},
+        {"option GravityScale 9.5", Kind::Option, 9.5, 0, 1, "GravityScale"},
+        {"option Sound false", Kind::Option, 0, 0, 1, "Sound"},
+        {"option Sound true", Kind::Option, 1, 0, 1, "Sound"},
+        {"key F1", Kind::Key, 0, 0, 0, "F1"},
+        {"key `", Kind::Key, 0, 0, 0, "`"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -97,6 +104,12 @@ TEST(ScriptParser, MalformedLinesAreNamed) {
         {"until Win soon", "until needs a number for TIMEOUT_SECONDS"},
         {"quit 0", "quit takes no values"},
         {"screenshot", "screenshot needs FILE"},
+        {"option", "option needs NAME [VALUE], got 0 values"},
+        {"option GravityScale 1 2", "option needs NAME [VALUE], got 3 values"},
+        {"option GravityScale nan", "option needs a number (or true or false) for VALUE, got 'nan'"},
+        {"option GravityScale inf", "option needs a number (or true or false) for VALUE, got 'inf'"},
+        {"option GravityScale on", "option needs a number (or true or false) for VALUE, got 'on'"},
+        {"key", "key needs NAME"},
     };
     for (const auto& [line, message] : cases) {
         std::string error;
@@ -105,8 +118,10 @@ TEST(ScriptParser, MalformedLinesAreNamed) {
     }
 }
 
-TEST(ScriptParser, SpawnNeedsADebugBuild) {
+TEST(ScriptParser, SpawnAndOptionNeedADebugBuild) {
     std::string error;
+    EXPECT_FALSE(ScriptParser::ParseLine("option DebugGameWin", 1, Opts(false), &error));
+    EXPECT_NE(error.find("option is only available in debug builds"), std::string::npos) << error;
     EXPECT_FALSE(ScriptParser::ParseLine("spawn 2 0 0", 1, Opts(false), &error));
     EXPECT_NE(error.find("only available in debug builds"), std::string::npos) << error;
     EXPECT_TRUE(ScriptParser::ParseLine("spawn 2 0 0", 1, Opts(true), &error)) << error;
