@@ -15,12 +15,6 @@ namespace {
 
 const Json& Physics(const Json& dump) { return dump["physics"]; }
 
-bool AnyBallOf(const Json& dump, int value) {
-    for (const auto& b : dump["balls"])
-        if (b["value"] == value) return true;
-    return false;
-}
-
 size_t Find(const std::string& log, const std::string& text, size_t from = 0) { return log.find(text, from); }
 
 }  // namespace
