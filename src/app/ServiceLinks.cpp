@@ -34,7 +34,11 @@ void ConnectServices() {
     hooks.luckydrawScore = []() -> std::optional<int> { return UserMan::Instance().UserData().luckydrawScore; };
 
     const GameConfig* config = GameConfig::Instance();
-    if (!config || !config->IsBlankPacket) UserMan::Instance().SetBusiness(std::make_shared<VendorUserBusiness>());
+    if (config && config->IsBlankPacket) return;
+    UserMan::Instance().SetBusiness(std::make_shared<VendorUserBusiness>());
+    // The host's own "toast" messages say why a withdrawal or a sign-in was refused; an empty
+    // text shows nothing, as with every toast.
+    Vendor::Instance().SetToastCallback([](const std::string& msg) { UIMan::Instance().Toast(msg, 0, 0, {}); });
 }
 
 }  // namespace Game

@@ -83,6 +83,24 @@ TEST_F(GameRun, AFailedHostAnswerShowsItsMessageAsAToastAndGarbageIsSurvived) {
     EXPECT_EQ(r.dumps[1]["state"], "Playing");
 }
 
+TEST_F(GameRun, TheHostsOwnToastMessageIsShownAsAToast) {
+    const Result r = Play("until Playing\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":\"提现失败，请稍后再试\"}}\n"
+                          "frames 2\ndump\nwait 3\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":\"\"}}\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":[1,2]}}\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{}}\n"
+                          "host {\"action\":\"toast\"}\n"
+                          "frames 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["toasts"], Json::array({"提现失败，请稍后再试"}));
+    EXPECT_EQ(r.dumps[0]["popups"], Json::array({"popup_toast"}));
+    EXPECT_EQ(r.dumps[1]["toasts"], Json::array()) << "an empty, missing or non-text message shows nothing";
+    EXPECT_EQ(r.dumps[1]["popups"], Json::array());
+    EXPECT_EQ(r.dumps[1]["state"], "Playing");
+}
+
 TEST_F(GameRun, SpawnIsADebugCommandAndNeedsAController) {
     const Result r = Play("spawn 2 0 0\nuntil Playing\n");
     EXPECT_EQ(r.code, 2);
