@@ -13,6 +13,7 @@ import tempfile
 import textwrap
 import unittest
 
+sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak  # noqa: E402
 
