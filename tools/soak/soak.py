@@ -26,8 +26,8 @@ command transcript and its log, so that a failing run replays alone (the line is
 The whole soak repeats from its seed: the bot's choices come only from the seed and from what
 the game prints, and the game repeats exactly for the same seed, date and commands.
 
-Usage: soak.py --game build/asan/plumory [--minutes 10 | --seconds 60] [--seed N] [--work DIR]
-               [--keep-going]
+Usage: soak.py --game build/asan/plumory [--minutes 10 | --seconds 60] [--game-seconds N]
+               [--seed N] [--work DIR] [--keep-going]
 See docs/soak.md.
 """
 
@@ -396,6 +396,7 @@ class Soak:
     def __init__(self, args):
         self.game = os.path.abspath(args.game)
         self.seconds = args.seconds
+        self.game_seconds = args.game_seconds if args.game_seconds is not None else float("inf")
         self.seed = args.seed
         self.keep_going = args.keep_going
         self.kept = set()  # runs that failed: their folders stay
@@ -424,7 +425,7 @@ class Soak:
         self.deadline = started + self.seconds
         self.next_note = started + 60
         saved = None
-        while time.monotonic() < self.deadline:
+        while self.playing_on(0):
             try:
                 saved = self.play_session(saved)
             except Failure as failure:
@@ -446,6 +447,10 @@ class Soak:
             return 1
         print("soak: passed. " + json.dumps(self.figures), flush=True)
         return 0
+
+    def playing_on(self, run_time):
+        """Whether the soak has time left, given the game time of the run going on."""
+        return time.monotonic() < self.deadline and self.figures["gameSeconds"] + run_time < self.game_seconds
 
     def note(self):
         """A line a minute, so that a long soak shows it is alive."""
@@ -474,7 +479,7 @@ class Soak:
         dump = self.step(["wait 0"])
         record_checked = False
         start_time = dump["time"]
-        while dump["time"] - start_time < length and time.monotonic() < self.deadline:
+        while dump["time"] - start_time < length and self.playing_on(dump["time"]):
             if not record_checked and dump["user"] is not None:
                 record_checked = True
                 self.check_record_read(saved, dump["user"])
@@ -630,6 +635,9 @@ def main():
     length = parser.add_mutually_exclusive_group()
     length.add_argument("--minutes", type=float, help="how long to play (wall time), default 10")
     length.add_argument("--seconds", type=float, help="how long to play (wall time)")
+    parser.add_argument("--game-seconds", type=float,
+                        help="stop once this much game time is played, if the wall time has not run out first: "
+                             "the soak then ends at the same point on any machine fast enough")
     parser.add_argument("--seed", type=int, help="the bot's seed (default: a random one, printed)")
     parser.add_argument("--work", default="soak-work", help="folder for the runs' data, transcripts and logs")
     parser.add_argument("--keep-going", action="store_true",

@@ -144,7 +144,7 @@ class SoakRunTest(unittest.TestCase):
             f.write(FAKE_GAME.format(python=sys.executable, mode=mode))
         os.chmod(game, os.stat(game).st_mode | stat.S_IEXEC)
         args = argparse.Namespace(game=game, seconds=seconds, seed=3, work=os.path.join(folder, "work"),
-                                  keep_going=keep_going)
+                                  keep_going=keep_going, game_seconds=None)
         err = io.StringIO()
         with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(err):
             code = soak.Soak(args).main()
