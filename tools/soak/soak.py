@@ -49,7 +49,7 @@ SOFTLOCK_SECONDS = 5.0      # game time with no waiting ball and nothing enterin
 NO_BALL_SECONDS = 30.0      # game time in play with no waiting ball, whatever else goes on
 OUT_OF_PLAY_SECONDS = 60.0  # game time in Enter, Win or Lose
 STUCK_POPUP_SECONDS = 20.0  # game time a window or popup with no button stays open
-TOAST_SECONDS = 10.0        # game time a toast may stay up (they fade by themselves)
+TOAST_SECONDS = 10.0        # game time a toast may stay up with no new one (they fade by themselves)
 HANG_SECONDS = 180.0        # wall time without an answer from the game
 QUIT_SECONDS = 180.0        # wall time the quit path may take
 SESSION_GAME_SECONDS = (120.0, 300.0)  # each run of the game, before a quit and a restart
@@ -356,7 +356,8 @@ class Watch:
         self.no_ball_since = since(self.no_ball_since, no_ball, now)
         self.idle_since = since(self.idle_since, no_ball and not busy, now)
         self.out_of_play_since = since(self.out_of_play_since, not playing, now)
-        self.toast_since = since(self.toast_since, TOAST in dump["popups"], now)
+        # A toast shown since the last dump starts the clock again: one fades while the next shows.
+        self.toast_since = since(None if dump["toasts"] else self.toast_since, TOAST in dump["popups"], now)
         if self.idle_since is not None and now - self.idle_since > SOFTLOCK_SECONDS:
             raise Failure("softlock", f"state Playing with no waiting ball and nothing entering or merging for "
                                       f"{now - self.idle_since:.1f} s of game time ({len(dump['balls'])} balls)")
@@ -415,7 +416,7 @@ class Soak:
         self.figures = {"seed": self.seed, "wallSeconds": 0, "gameSeconds": 0.0, "frames": 0, "restarts": 0,
                         "drops": 0, "taps": 0, "hostMessages": 0, "toastsSeen": 0, "wins": 0, "losses": 0,
                         "startLevel": None, "levelReached": None, "bestScore": 0, "maxBallValue": 0,
-                        "maxBallsOnBoard": 0, "peakRssKb": 0, "steps": 0, "failures": []}
+                        "maxBallsOnBoard": 0, "peakRssKb": 0, "steps": 0, "failures": [], "runs": []}
 
     def main(self):
         print(f"soak: seed {self.seed}, {self.seconds:.0f} s, game {self.game}, work folder {self.work}", flush=True)
@@ -490,6 +491,8 @@ class Soak:
         self.run.quit()
         self.check_sanitizer()
         self.figures["peakRssKb"] = max(self.figures["peakRssKb"], self.run.peak_kb)
+        self.figures["runs"].append({"run": self.session, "gameSeconds": dump["time"], "level": dump["level"],
+                                     "peakRssKb": self.run.peak_kb})
         self.run.close()
         self.run = None
         saved = self.read_save_file()

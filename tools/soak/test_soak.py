@@ -63,6 +63,10 @@ class WatchTest(unittest.TestCase):
             dumps.append(dump(i * 0.5, cur=gap, balls=[on_board()]))
         self.play(dumps)
         self.play([dump(i * 0.5, state="Win" if i % 40 < 30 else "Playing") for i in range(400)])
+        toasts = [dump(i * 0.5, popups=["popup_toast"]) for i in range(100)]
+        for d in toasts[::4]:
+            d["toasts"] = ["one more"]  # a new toast every two seconds keeps the layer busy
+        self.play(toasts)
 
     def test_a_view_without_a_button_fails_once_it_stays(self):
         watch = soak.Watch()
