@@ -410,7 +410,9 @@ class Soak:
         self.env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:strict_string_checks=1")
         self.env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         self.date = START_DATE
-        self.last_dump = None
+        self.last_dump = None   # of the run going on
+        self.last_state = None
+        self.run_counted = False  # whether the run going on is in the figures
         self.run = None
         self.session = 0
         self.figures = {"seed": self.seed, "wallSeconds": 0, "gameSeconds": 0.0, "frames": 0, "restarts": 0,
@@ -431,6 +433,9 @@ class Soak:
                 saved = self.play_session(saved)
             except Failure as failure:
                 self.figures["wallSeconds"] = round(time.monotonic() - started)
+                if self.last_dump is not None and not self.run_counted:  # the failed run's play counts too
+                    self.figures["gameSeconds"] += self.last_dump["time"]
+                    self.figures["frames"] += self.last_dump["frame"]
                 self.figures["failures"].append({"kind": failure.kind, "detail": failure.detail[:500],
                                                  "run": self.session, "atMinute": round(self.figures["wallSeconds"] / 60)})
                 self.report_failure(failure)
@@ -475,6 +480,8 @@ class Soak:
         run_seed = self.rng.randrange(2**31)
         now = self.date.strftime("%Y-%m-%dT%H:%M:%S")
         self.run = GameRun(self.game, folder, self.data_dir, run_seed, now, self.env)
+        self.last_dump = None
+        self.run_counted = False
         length = self.rng.uniform(*SESSION_GAME_SECONDS)
         watch = Watch()
         dump = self.step(["wait 0"])
@@ -488,6 +495,7 @@ class Soak:
             dump = self.step(self.choose(dump, watch))
         self.figures["gameSeconds"] += dump["time"]
         self.figures["frames"] += dump["frame"]
+        self.run_counted = True
         self.run.quit()
         self.check_sanitizer()
         self.figures["peakRssKb"] = max(self.figures["peakRssKb"], self.run.peak_kb)
@@ -529,7 +537,6 @@ class Soak:
         lines = self.run.ask(commands)
         dump = lines[-1]
         self.last_dump = dump
-        self.inspected = lines[:-1]
         self.count(dump)
         self.note()
         return dump
@@ -546,12 +553,12 @@ class Soak:
         for ball in dump["balls"]:
             f["maxBallValue"] = max(f["maxBallValue"], ball["value"])
         state = dump["state"]
-        if state != getattr(self, "_state", None):
+        if state != self.last_state:
             if state == "Win":
                 f["wins"] += 1
             elif state == "Lose":
                 f["losses"] += 1
-            self._state = state
+            self.last_state = state
 
     def choose(self, dump, watch):
         """The next batch of commands, from what the last dump shows."""
