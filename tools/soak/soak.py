@@ -18,8 +18,8 @@ It stops and fails, printing the seed and the last dump, on:
             refused also ends its run: the reason is printed)
   hang      no answer from the game for a long while (wall-clock time)
   sanitizer a sanitizer report in the game's log
-  save      the quit path leaves no readable save file, or the next start reads back another
-            level, score or board than the one it saved
+  save      the quit path leaves no readable save file, the next start cannot read it, or it
+            starts on another level or without the board that was saved
 
 Every run of the game is kept in the work folder with the data directory it started from, its
 command transcript and its log, so that a failing run replays alone (the line is printed).
@@ -56,7 +56,7 @@ SESSION_GAME_SECONDS = (120.0, 300.0)  # each run of the game, before a quit and
 START_DATE = datetime.datetime(2026, 12, 23, 10, 0, 0)
 SESSIONS_KEPT = 3           # run folders kept in the work folder
 SAVE_FILE = "pebble_saved_user_data.bin"  # the player record, JSON, in the data directory
-SAVED_KEYS = ("level", "score", "balls")  # what a restart must read back as the quit wrote it
+SAVED_KEYS = ("level", "score", "balls")  # what a save file must hold
 
 BOARD_HALF_WIDTH = 500.0    # the box's inner half-width in "ball_node" units
 MAIN_WINDOW = "window_game_main"
@@ -522,15 +522,21 @@ class Soak:
         return record
 
     def check_record_read(self, saved, record):
-        """The first record a run shows is the one the last run's quit saved."""
+        """The first record a run shows carries on from the one the last run's quit saved. The game
+        may have saved again by then (a new day's gift does), with the restored balls settled a
+        little, or merged: so the level must be the same and the board must still be there."""
         if self.figures["startLevel"] is None:
             self.figures["startLevel"] = record["level"]
+        for line in self.run.log_tail(200):
+            if SAVE_FILE in line and "cannot be read" in line:
+                raise Failure("save", f"the start could not read the save file the last quit wrote: {line}")
         if saved is None:
             return
-        for key in SAVED_KEYS:
-            if record.get(key) != saved[key]:
-                raise Failure("save", f"the quit saved {key} {json.dumps(saved[key])[:300]} and the next start "
-                                      f"read {json.dumps(record.get(key))[:300]}")
+        if record.get("level") != saved["level"]:
+            raise Failure("save", f"the quit saved level {saved['level']} and the next start read level "
+                                  f"{record.get('level')}")
+        if saved["balls"] and not record.get("balls"):
+            raise Failure("save", f"the quit saved {len(saved['balls'])} balls and the next start read none")
 
     def step(self, commands):
         """Sends one batch of commands, reads the answers and keeps the figures."""
