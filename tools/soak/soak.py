@@ -570,7 +570,8 @@ class Soak:
         """The next batch of commands, from what the last dump shows."""
         r = self.rng
         commands = []
-        if r.random() < 0.04:
+        # The host's callback object exists once the game has started up.
+        if dump["state"] is not None and r.random() < 0.04:
             for _ in range(r.randint(1, 3)):
                 commands.append(b"host " + self.hostile.message())
                 self.figures["hostMessages"] += 1

@@ -116,6 +116,10 @@ FAKE_GAME = textwrap.dedent('''\
             with open(os.path.join(data, "pebble_saved_user_data.bin"), "w") as f:
                 json.dump(dict(user, level=2) if mode == "forgets" else user, f)
             sys.exit(3 if mode == "bad_exit" else 0)
+        if line.startswith("host ") and t < 1:
+            # As the game: the host's callback object comes with the start-up.
+            sys.stderr.write('plumory: script line 3: host: no object "ZorvSdkCallback" takes the method "callback"\\n')
+            sys.exit(2)
         if line.startswith("wait "):
             t += float(line.split()[1])
         if line.startswith("drop "):
@@ -134,7 +138,8 @@ FAKE_GAME = textwrap.dedent('''\
             time.sleep(60)
         cur = None if mode == "softlock" and t > 2 else {{"uid": 1, "value": 2, "x": 0, "y": 700,
               "simulated": False, "dropProtected": False, "willDisposed": False}}
-        print(json.dumps({{"frame": int(t * 60), "time": t, "state": "Playing", "level": 1, "score": 0,
+        state = "Playing" if t >= 1 else None  # the first second starts the game up
+        print(json.dumps({{"frame": int(t * 60), "time": t, "state": state, "level": 1, "score": 0,
                           "windows": ["window_game_main"], "popups": [], "balls": [], "curBall": cur,
                           "user": user, "money": 0.0, "toasts": [], "sounds": []}}), flush=True)
 ''')
