@@ -1,5 +1,5 @@
 # The README's commands. `make test` alone takes a fresh Debian 12 machine to green tests.
-.PHONY: deps play test test-asan bench art-sheet clean
+.PHONY: deps play test test-asan soak bench art-sheet clean
 
 # Debian packages the build needs. Installed ones are skipped, so a second run is instant.
 DEPS := cmake ninja-build g++ pkg-config \
@@ -9,7 +9,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
         libopenal-dev libimgui-dev \
         librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core \
-        clang
+        clang python3
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -38,6 +38,17 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The seeded soak bot on the sanitizer build (docs/soak.md): SOAK_MIN minutes (default 10), or
+# SOAK_SECONDS; SOAK_SEED repeats a soak, a random seed is printed otherwise; SOAK_KEEP_GOING=1
+# reports a failure and plays on to the end.
+SOAK_MIN ?= 10
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target plumory
+	python3 tools/soak/soak.py --game build/asan/plumory --work build/asan/soak \
+	  $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--minutes $(SOAK_MIN)) $(if $(SOAK_SEED),--seed $(SOAK_SEED)) \
+	  $(if $(SOAK_KEEP_GOING),--keep-going)
 
 bench: deps
 	cmake --preset release

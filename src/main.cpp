@@ -12,6 +12,7 @@
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/Screenshot.h"
 #include "engine/automation/ScriptParser.h"
+#include "engine/automation/ScriptStream.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
@@ -82,15 +83,19 @@ int main(int argc, char** argv) {
 
     // The whole script is checked before anything runs: a bad line costs no frame.
     std::vector<Engine::ScriptCommand> script;
-    if (options.script) {
+    Engine::ScriptParser::Options parseOptions;
+    parseOptions.states = Game::GameAutomation::StateNames();
+    // An interactive run checks each line as it arrives instead.
+    std::unique_ptr<Engine::ScriptStream> stream;
+    if (options.interactive) {
+        stream = std::make_unique<Engine::ScriptStream>(std::cin, parseOptions);
+    } else if (options.script) {
         std::string error;
         const auto text = ReadScript(*options.script, &error);
         if (!text) {
             std::fprintf(stderr, "plumory: --script %s\n", error.c_str());
             return 2;
         }
-        Engine::ScriptParser::Options parseOptions;
-        parseOptions.states = Game::GameAutomation::StateNames();
         auto checked = Engine::ScriptParser::Parse(*text, parseOptions);
         if (!checked.Ok()) {
             std::fprintf(stderr, "plumory: script line %d: %s\n", checked.errorLine, checked.error.c_str());
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
         Engine::AutomationDriver::Options driverOptions;
         driverOptions.errorPrefix = "plumory: ";
         driverOptions.waitForLoads = options.headless;
+        driverOptions.stream = stream.get();
         if (!options.headless)
             driverOptions.screenshot = [&app](const std::string& file, std::string* why) {
                 return app.GetRenderer() && Engine::WriteScreenshot(*app.GetRenderer(), file, why);

@@ -68,6 +68,8 @@ std::string CommandLine::Usage() {
            "  --font FILE        draw every label with this font file (TrueType or OpenType)\n"
            "  --script FILE      run the automation commands in FILE ('-': standard input), then quit\n"
            "                     (see docs/automation.md)\n"
+           "  --interactive      with --script - and --headless: run each line as it arrives, so that\n"
+           "                     a program can read the answers before it writes the next command\n"
            "  --now DATE-TIME    start the simulated wall clock at this local time, e.g. 2026-12-23T10:00:00\n";
 }
 
@@ -173,6 +175,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.script = value;
+        } else if (name == "--interactive") {
+            if (!noValue()) return r;
+            r.options.interactive = true;
         } else if (name == "--now") {
             if (!takeValue(value)) return r;
             r.options.now = ParseLocalDateTime(value);
@@ -194,6 +199,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         r.error = "--frames cannot be used with --script: the script decides when the run ends";
     else if (r.options.script && r.options.screenshot)
         r.error = "--screenshot cannot be used with --script: use the script's screenshot command";
+    else if (r.options.interactive && r.options.script != "-")
+        r.error = "--interactive needs --script - (the commands come from standard input)";
+    else if (r.options.interactive && !r.options.headless)
+        r.error = "--interactive needs --headless: the game stands still while it waits for a line";
     return r;
 }
 

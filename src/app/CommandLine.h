@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::string> assetsDir;    // --assets DIR: another asset root
     std::optional<std::string> checkAssets;  // --check-assets DIR: validate and exit
     std::optional<std::string> script;       // --script FILE: automation commands ("-": stdin)
+    bool interactive = false;                // --interactive: stdin's commands run as they arrive
     std::optional<Engine::DateTime> now;     // --now: the simulated wall clock starts here (local)
 
     // "2026-12-23T10:00:00" as a local date-time; none when it is not one (or not a real date).

@@ -7,6 +7,27 @@
 #include "ui/UIMan.h"
 
 namespace Game {
+namespace {
+
+// A toast is read at a glance, and its label lays its text out again on every frame of its rise
+// and fade: a host text is cut at this many characters (with "…"), so that a huge one cannot
+// slow every frame while the toast is up.
+constexpr size_t K_HOST_TOAST_CHARS = 120;
+
+void ShowHostToast(const std::string& msg) {
+    size_t chars = 0;
+    for (size_t i = 0; i < msg.size(); ++i) {
+        // Counts the first byte of each UTF-8 sequence; a cut never splits a character.
+        if ((static_cast<unsigned char>(msg[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == K_HOST_TOAST_CHARS) {
+            UIMan::Instance().Toast(msg.substr(0, i) + "\u2026", 0, 0, {});
+            return;
+        }
+    }
+    UIMan::Instance().Toast(msg, 0, 0, {});
+}
+
+}  // namespace
 
 void VendorUserBusiness::FetchMoney() { Vendor::Instance().GetUserMoney(_handler); }
 
@@ -20,7 +41,7 @@ std::optional<Engine::DateTime> VendorUserBusiness::ServerDate() {
 
 void ConnectServices() {
     SdkHooks& hooks = SdkHooks::Instance();
-    hooks.toast = [](const std::string& msg) { UIMan::Instance().Toast(msg, 0, 0, {}); };
+    hooks.toast = ShowHostToast;
     hooks.isBlankPacket = [] {
         const GameConfig* config = GameConfig::Instance();
         return config && config->IsBlankPacket;
@@ -34,7 +55,11 @@ void ConnectServices() {
     hooks.luckydrawScore = []() -> std::optional<int> { return UserMan::Instance().UserData().luckydrawScore; };
 
     const GameConfig* config = GameConfig::Instance();
-    if (!config || !config->IsBlankPacket) UserMan::Instance().SetBusiness(std::make_shared<VendorUserBusiness>());
+    if (config && config->IsBlankPacket) return;
+    UserMan::Instance().SetBusiness(std::make_shared<VendorUserBusiness>());
+    // The host's own "toast" messages say why a withdrawal or a sign-in was refused; an empty
+    // text shows nothing, as with every toast.
+    Vendor::Instance().SetToastCallback(ShowHostToast);
 }
 
 }  // namespace Game

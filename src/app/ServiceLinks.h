@@ -22,8 +22,9 @@ private:
 
 // Joins the subsystems that meet only through seams, so that none of their folders depends on
 // another: the player manager reads the business through Vendor, and the SDK layer's hooks read
-// the player record, the configuration and the UI manager's toast. The start-up sequence calls
-// it before the managers' Init; a blank package skips the business side.
+// the player record, the configuration and the UI manager's toast, and the host's own toast
+// messages open the UI manager's toast. The start-up sequence calls it before the managers' Init;
+// a blank package skips the business side.
 void ConnectServices();
 
 }  // namespace Game

@@ -57,6 +57,8 @@ TEST(CommandLine, ScriptAndNow) {
     EXPECT_EQ(r.options.now->hour, 23);
     EXPECT_EQ(r.options.now->minute, 59);
     EXPECT_EQ(r.options.now->second, 59);
+    EXPECT_FALSE(r.options.interactive);
+    EXPECT_TRUE(CommandLine::Parse({"--script", "-", "--interactive", "--headless"}).options.interactive);
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--now", "2023-02-29T10:00:00"}, "--now needs a local date-time like 2026-12-23T10:00:00, got '2023-02-29T10:00:00'"},
@@ -70,6 +72,10 @@ TEST(CommandLine, ScriptAndNow) {
         {{"--script="}, "--script needs a file"},
         {{"--script", "s.txt", "--frames", "3"}, "--frames cannot be used with --script"},
         {{"--script", "s.txt", "--screenshot", "a.png"}, "--screenshot cannot be used with --script"},
+        {{"--headless", "--interactive"}, "--interactive needs --script -"},
+        {{"--headless", "--script", "s.txt", "--interactive"}, "--interactive needs --script -"},
+        {{"--script", "-", "--interactive"}, "--interactive needs --headless"},
+        {{"--headless", "--script", "-", "--interactive=1"}, "--interactive takes no value"},
     };
     for (const auto& [args, message] : bad) {
         auto result = CommandLine::Parse(args);

@@ -83,6 +83,30 @@ TEST_F(GameRun, AFailedHostAnswerShowsItsMessageAsAToastAndGarbageIsSurvived) {
     EXPECT_EQ(r.dumps[1]["state"], "Playing");
 }
 
+TEST_F(GameRun, TheHostsOwnToastMessageIsShownAsAToast) {
+    std::string huge, cut;
+    for (int i = 0; i < 5000; ++i) huge += "字";
+    for (int i = 0; i < 120; ++i) cut += "字";
+    const Result r = Play("until Playing\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":\"提现失败，请稍后再试\"}}\n"
+                          "frames 2\ndump\nwait 3\n"
+                          "host {\"action\":\"redpacket_config\",\"jsonData\":{\"code\":\"1\",\"msg\":\"" + huge + "\"}}\n"
+                          "frames 2\ndump\nwait 3\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":\"\"}}\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{\"msg\":[1,2]}}\n"
+                          "host {\"action\":\"toast\",\"jsonData\":{}}\n"
+                          "host {\"action\":\"toast\"}\n"
+                          "frames 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["toasts"], Json::array({"提现失败，请稍后再试"}));
+    EXPECT_EQ(r.dumps[0]["popups"], Json::array({"popup_toast"}));
+    EXPECT_EQ(r.dumps[1]["toasts"], Json::array({cut + "…"})) << "a huge host text is cut, a character never split";
+    EXPECT_EQ(r.dumps[2]["toasts"], Json::array()) << "an empty, missing or non-text message shows nothing";
+    EXPECT_EQ(r.dumps[2]["popups"], Json::array());
+    EXPECT_EQ(r.dumps[2]["state"], "Playing");
+}
+
 TEST_F(GameRun, SpawnIsADebugCommandAndNeedsAController) {
     const Result r = Play("spawn 2 0 0\nuntil Playing\n");
     EXPECT_EQ(r.code, 2);

@@ -12,6 +12,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/automation/AutomationState.h"
 #include "engine/automation/NodeInspector.h"
+#include "engine/automation/ScriptStream.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -81,7 +82,7 @@ void AutomationDriver::OnFrameEnd() {
 
 void AutomationDriver::OnFrameStart() {
     if (_finished) return;
-    while (!_finished && _next < _commands.size()) {
+    while (!_finished && (_next < _commands.size() || FetchCommand())) {
         const ScriptCommand& cmd = _commands[_next];
         bool done = false;
         try {
@@ -104,6 +105,29 @@ void AutomationDriver::OnFrameStart() {
     }
     // A script that ends without `quit` quits all the same.
     if (!_finished) Finish(0);
+}
+
+bool AutomationDriver::FetchCommand() {
+    if (!_options.stream || _finished) return false;
+    ScriptCommand cmd;
+    int line = 0;
+    std::string error;
+    switch (_options.stream->Next(cmd, line, error)) {
+        case ScriptStream::Status::Command:
+            // The commands run so far are not needed again: a long run keeps only the current one.
+            _commands.clear();
+            _commands.push_back(std::move(cmd));
+            _next = 0;
+            return true;
+        case ScriptStream::Status::Bad: {
+            ScriptCommand bad;
+            bad.line = line;
+            Fail(bad, error);
+            return false;
+        }
+        case ScriptStream::Status::End: break;
+    }
+    return false;
 }
 
 bool AutomationDriver::Step(const ScriptCommand& cmd) {

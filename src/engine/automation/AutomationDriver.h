@@ -13,6 +13,7 @@ namespace Engine {
 
 class AutomationState;
 class Runtime;
+class ScriptStream;
 
 // Runs a checked script against a runtime, frame by frame. Its commands run at the start of a
 // frame (in the input phase), so each sees the scene as the previous frame left it; a command
@@ -39,6 +40,11 @@ public:
         std::function<bool(const std::string& key, std::string* error)> key;
         // How long a drop waits for a ball to be ready.
         double dropTimeoutSeconds = 10;
+        // Where the commands come from once the given ones have run (an interactive run reads
+        // them from standard input as they arrive). The frame waits for each line; the end of
+        // the input ends the script, and a malformed line fails the run as a failing command
+        // does. Unset: the given commands are the whole script.
+        ScriptStream* stream = nullptr;
     };
 
     // `state` may be null: the driver then runs only what needs no game (waits, touches,
@@ -59,6 +65,9 @@ public:
 private:
     void OnFrameStart();
     void OnFrameEnd();
+    // Reads the stream's next command into the list; false at the end of the input or after
+    // a malformed line (the run then fails).
+    bool FetchCommand();
     // True when the current command is complete.
     bool Step(const ScriptCommand& cmd);
     bool StepDrop(const ScriptCommand& cmd);

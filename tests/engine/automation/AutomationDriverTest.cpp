@@ -9,6 +9,7 @@
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/AutomationState.h"
 #include "engine/automation/ScriptParser.h"
+#include "engine/automation/ScriptStream.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -123,6 +124,19 @@ struct DriverFixture : ::testing::Test {
         EXPECT_TRUE(driver->Finished());
         return runtime.ExitCode();
     }
+    // Runs on commands read from `in` as the driver asks for them.
+    int RunStream(std::istream& in, int maxFrames = 2000) {
+        ScriptStream stream(in, ScriptParser::Options{});
+        AutomationDriver::Options o;
+        o.out = &out;
+        o.err = &err;
+        o.errorPrefix = "test: ";
+        o.stream = &stream;
+        driver = std::make_unique<AutomationDriver>(runtime, std::vector<ScriptCommand>{}, &state, o);
+        for (int i = 0; i < maxFrames && !runtime.QuitRequested(); ++i) runtime.Frame(1.0 / 60);
+        EXPECT_TRUE(driver->Finished());
+        return runtime.ExitCode();
+    }
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
         std::istringstream in(out.str());
@@ -131,7 +145,55 @@ struct DriverFixture : ::testing::Test {
     }
 };
 
+// Hands out one line at a time and notes, at each read, how much the driver had printed: a
+// program on the other side of a pipe sees the answer to a line before it writes the next.
+class LineByLine : public std::streambuf {
+public:
+    LineByLine(std::vector<std::string> lines, const std::ostringstream& out) : _lines(std::move(lines)), _out(out) {}
+    std::vector<size_t> printedAtRead;
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (_next >= _lines.size()) return traits_type::eof();
+        printedAtRead.push_back(_out.str().size());
+        _current = _lines[_next++] + "\n";
+        setg(_current.data(), _current.data(), _current.data() + _current.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::vector<std::string> _lines;
+    const std::ostringstream& _out;
+    size_t _next = 0;
+    std::string _current;
+};
+
 }  // namespace
+
+TEST_F(DriverFixture, AStreamRunsEachLineBeforeTheNextIsRead) {
+    LineByLine lines({"dump", "", "# a comment", "frames 2", "dump", "host hello"}, out);
+    std::istream in(&lines);
+    EXPECT_EQ(RunStream(in), 0) << err.str();
+    const auto dumps = Lines();
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["frame"], 0);
+    EXPECT_EQ(dumps[1]["frame"], 2);
+    ASSERT_EQ(lines.printedAtRead.size(), 6u);
+    EXPECT_EQ(lines.printedAtRead[0], 0u);
+    EXPECT_GT(lines.printedAtRead[1], 0u) << "the first dump was out before the second line was read";
+    EXPECT_GT(lines.printedAtRead[5], lines.printedAtRead[4]) << "and the second before the last line";
+    EXPECT_EQ(state.calls, std::vector<std::string>{"host hello"});
+    EXPECT_TRUE(err.str().empty());
+}
+
+TEST_F(DriverFixture, AStreamsMalformedLineFailsTheRunWithItsNumber) {
+    LineByLine lines({"dump", "wait -1", "dump"}, out);
+    std::istream in(&lines);
+    EXPECT_EQ(RunStream(in), 2);
+    EXPECT_EQ(err.str(), "test: script line 2: wait needs 0 or more seconds, got '-1'\n");
+    EXPECT_EQ(Lines().size(), 1u) << "nothing after the bad line runs";
+}
 
 TEST_F(DriverFixture, WaitsAndFramesSpanFramesWithoutBlocking) {
     EXPECT_EQ(Run("dump\nframes 3\ndump\nwait 0.5\ndump\nwait 0\nframes 0\ndump"), 0);
