@@ -19,9 +19,11 @@ struct LogState {
     LogLevel minimum = IsDebugBuild() ? LogLevel::Debug : LogLevel::Info;
 };
 
+// Never destroyed: objects that live to the end of the process (singletons, the debug console's
+// log page) log and remove their sinks while the statics are being torn down.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 }  // namespace
