@@ -12,6 +12,10 @@
 #include "engine/assets/TemplateAsset.h"
 #include "framework/res/ResMan.h"
 #include "framework/ui/ViewNeeds.h"
+#include "economy/FxBird.h"
+#include "economy/UIBulletScreen.h"
+#include "guides/PopupGuides.h"
+#include "ui/PopupSetting.h"
 #include "gameplay/FxBubble.h"
 #include "gameplay/FxBomb.h"
 #include "gameplay/FxHammer.h"
@@ -85,6 +89,10 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::FxMergeLight, &FxMergeLight::Needs},     {G::Address::FxBubble, &FxBubble::Needs},
     {G::Address::FxHammer, &FxHammer::Needs},             {G::Address::FxBomb, &FxBomb::Needs},
     {G::Address::PopupPrompt, &PopupPrompt::Needs},       {G::Address::PopupRewardProps, &PopupRewardProps::Needs},
+    {G::Address::PopupGuideWithdraw, &PopupGuideWithdraw::Needs}, {G::Address::PopupGuideHand, &PopupGuideHand::Needs},
+    {G::Address::PopupGuideBall, &PopupGuideBall::Needs}, {G::Address::PopupSetting, &PopupSetting::Needs},
+    {FxBird::kAddress, &FxBird::Needs}, {UIBulletScreen::kAddress, &UIBulletScreen::Needs},
+    {UIBulletScreen::kItemAddress, &UIBulletScreenItem::Needs},
 };
 
 // The templates every game makes: at start (the main window, its level scene, the balls) and

@@ -1,5 +1,6 @@
 #include "app/ComponentTypes.h"
 
+#include "economy/UIBulletScreen.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/ui/UIComponents.h"
@@ -18,6 +19,7 @@ void RegisterComponentTypes() {
     RegisterPhysicsComponentTypes();
     RegisterWidgetComponents();
     RegisterFxComponentTypes();
+    RegisterBulletScreenComponentTypes();
 }
 
 }  // namespace Game

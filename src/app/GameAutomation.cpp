@@ -4,6 +4,7 @@
 #include "engine/input/CanvasScaler.h"
 #include "engine/platform/MessageDelivery.h"
 #include "config/BallConfig.h"
+#include "economy/FxBird.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameController.h"
 #include "player/UserDataIO.h"
@@ -101,6 +102,9 @@ void GameAutomation::FillDump(Json& dump) {
                        {"ballFriction", Engine::JsonNumber(GameController::BallFriction())},
                        {"ballBounce", Engine::JsonNumber(GameController::BallBounce())},
                        {"gravityScale", Engine::JsonNumber(GameController::GravityScale())}};
+    dump["guide"] = Json{{"hand", user.IsGuideHandFinished()}, {"ball", user.IsGuideBallFinished()}};
+    const FxBird* bird = FxBird::Current();
+    dump["bird"] = bird && !bird->State().empty() ? Json(bird->State()) : Json(nullptr);
 }
 
 std::optional<int> GameAutomation::WaitingBall() const {

@@ -1,5 +1,6 @@
 #include "app/ServiceLinks.h"
 
+#include "app/FeatureLinks.h"
 #include "config/GameConfig.h"
 #include "player/UserMan.h"
 #include "sdk/SdkHooks.h"
@@ -55,6 +56,8 @@ void ConnectServices() {
     hooks.luckydrawScore = []() -> std::optional<int> { return UserMan::Instance().UserData().luckydrawScore; };
 
     const GameConfig* config = GameConfig::Instance();
+    // The guides, the settings and the window's features join in every package, blank ones too.
+    ConnectFeatures();
     if (config && config->IsBlankPacket) return;
     UserMan::Instance().SetBusiness(std::make_shared<VendorUserBusiness>());
     // The host's own "toast" messages say why a withdrawal or a sign-in was refused; an empty
