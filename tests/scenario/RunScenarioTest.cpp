@@ -33,7 +33,11 @@ TEST_F(GameRun, AMalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.log, "plumory: script line 3: unknown command 'bogus'\n");
     EXPECT_TRUE(r.out.empty());
-    EXPECT_TRUE(std::filesystem::is_empty(Data())) << "not even the settings were touched";
+    // The data directory holds what the test put there, as it was.
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(Data())) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{"settings.json"}) << "nothing was written";
+    EXPECT_EQ(ReadText(Data() / "settings.json"), GuideSeenSettings()) << "not even the settings were touched";
 }
 
 TEST_F(GameRun, ACommandFailingWhileRunningExitsWithTwoAfterTheQuitPath) {

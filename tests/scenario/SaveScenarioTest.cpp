@@ -86,7 +86,7 @@ TEST_F(GameRun, StartsWithOneDateKeepEveryDamagedSaveFile) {
 TEST_F(GameRun, SettingsWithAFloatPastItsRangeAreReadBackOnTheNextStart) {
     // Day 357 is the day of the default --now; the float is beyond what a float holds.
     WriteText(Data() / "settings.json",
-              R"({"ints": {"LOGINTIME": 357}, "floats": {"param_ball_bounce": 1e39}, "strings": {}})");
+              R"({"ints": {"LOGINTIME": 357, "guide_hand_finished": 1, "guide_ball_finished": 1}, "floats": {"param_ball_bounce": 1e39}, "strings": {}})");
     const auto hammers = [&] {
         const Result r = Play("until Playing\ndump\nquit\n");
         EXPECT_EQ(r.code, 0) << r.log;

@@ -41,10 +41,19 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 
 inline std::vector<std::string> DefaultArgs() { return {"--seed", "7", "--now", "2026-12-23T10:00:00"}; }
 
-// Runs the game with `base`/data as its data directory; headless unless `window` is set.
+// The stored settings of a player who has seen the first-run guides.
+inline std::string GuideSeenSettings() {
+    return R"({"ints": {"guide_hand_finished": 1, "guide_ball_finished": 1}, "floats": {}, "strings": {}})";
+}
+
+// Runs the game with `base`/data as its data directory; headless unless `window` is set. Unless
+// `guideSeen` is false, a data directory without stored settings gets those of a player past the
+// first-run guides, whose popups would otherwise cover the board at the level start.
 inline Result Run(const std::filesystem::path& base, const std::string& script,
-                  const std::vector<std::string>& args = DefaultArgs(), bool window = false) {
+                  const std::vector<std::string>& args = DefaultArgs(), bool window = false, bool guideSeen = true) {
     std::filesystem::create_directories(base / "data");
+    if (guideSeen && !std::filesystem::exists(base / "data" / "settings.json"))
+        WriteText(base / "data" / "settings.json", GuideSeenSettings());
     const auto scriptFile = base / "script.txt";
     WriteText(scriptFile, script);
     std::string command = "'" + std::string(PLUMORY_BIN) + "'" + (window ? "" : " --headless") + " --data-dir '" +
