@@ -160,8 +160,12 @@ void UIBulletScreen::Init() {
     _items.clear();
     _items.reserve(5);
     _itemCache.clear();
+    // Three rows taken before any goes back, so that three are ready (taking and returning one at a
+    // time would hand the same row back each time).
+    std::vector<UIBulletScreenItem*> made;
     for (int i = 0; i < 3; ++i)
-        if (UIBulletScreenItem* item = GetItem()) OnSaveItem(item);
+        if (UIBulletScreenItem* item = GetItem()) made.push_back(item);
+    for (UIBulletScreenItem* item : made) OnSaveItem(item);
     ShowNode(_bulletItem, false);
 }
 
