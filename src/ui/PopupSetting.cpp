@@ -162,6 +162,16 @@ void PopupUserAgreement::Init() {
     // The links are drawn by the text; the buttons over them are invisible touch areas.
     for (const auto* link : {&_btnTerms, &_btnPrivacy1, &_btnPrivacy2})
         if (Engine::Image* image = ButtonImage(*link)) image->SetColor({1, 1, 1, 0});
+    // The overlay is part of the UI root, which exists before the atlases load: its panel, title
+    // and button take their pictures now, and keep their plain colours when the atlas is missing.
+    const std::pair<const char*, const char*> pictures[] = {{"root", "panel"}, {"root/title_bg", "panel_title"}, {"root/btn_ok", "btn_green"}};
+    for (const auto& [path, sprite] : pictures) {
+        Engine::Node* n = Find(path);
+        Engine::Image* image = n ? n->GetComponent<Engine::Image>() : nullptr;
+        if (!image) continue;
+        GKIT::SpritesUtill::SetSprite(image, sprite, GKIT::SpritesType::CommonAtlas);
+        if (image->GetSprite()) image->SetColor({1, 1, 1, 1});
+    }
 }
 
 void PopupUserAgreement::OnAccept() {
