@@ -9,10 +9,13 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Files.h"
+#include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "gameplay/GameController.h"
 #include "player/UserMan.h"
+#include "ui/UIButton.h"
+#include "ui/UIMan.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +79,43 @@ TEST(GameEntry, TheFirstOpenGateAsksANewPlayerAndRemembersTheAnswer) {
         entry->CheckFirstOpen();
         EXPECT_EQ(asked, 1) << "a player who agreed is not asked again";
         Game::GameEntry::ShowUserAgreement = nullptr;
+    }
+    Game::UserMan::Instance().SetPlayStateSource(nullptr);
+    Game::UserMan::Instance().Shutdown();
+    data.Close();
+}
+
+TEST(GameEntry, TheFirstOpenGateShowsTheAgreementOverlayWhichARefusalLeavesUp) {
+    Testing::TempDataDir data;
+    data.Open("first-open-overlay");
+    Game::RegisterComponentTypes();
+    {
+        Engine::Runtime runtime;
+        Game::GameEntry* entry = Game::GameEntry::Instance();
+        for (int i = 0; i < 3000 && !entry->Entered(); ++i) {
+            Engine::Assets::Instance().WaitIdle();
+            runtime.Frame(1.0 / 60);
+        }
+        ASSERT_TRUE(entry->IsFirstOpen());
+        ASSERT_TRUE(Game::GameEntry::ShowUserAgreement) << "the start-up joins the overlay to the gate";
+        entry->CheckFirstOpen();
+        Engine::Node* overlay = Game::UIMan::Instance().privacyNode.Get();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->ActiveInHierarchy());
+        auto press = [&](const char* path) {
+            Engine::Node* n = overlay->Find(path);
+            auto* button = n ? n->GetComponent<Game::UIButton>() : nullptr;
+            ASSERT_NE(button, nullptr) << path;
+            button->OnPointerDown({});
+            button->OnPointerUp({});
+        };
+        press("root/btn_exit");
+        EXPECT_TRUE(runtime.QuitRequested()) << "refusing ends the application";
+        EXPECT_TRUE(overlay->ActiveInHierarchy()) << "and the overlay stays";
+        EXPECT_TRUE(entry->IsFirstOpen());
+        press("root/btn_ok");
+        EXPECT_FALSE(entry->IsFirstOpen()) << "agreeing is stored";
+        EXPECT_EQ(Engine::Settings::Instance().GetInt(Game::GameEntry::K_FIRST_INSTALL_FLAG, 0), 1);
     }
     Game::UserMan::Instance().SetPlayStateSource(nullptr);
     Game::UserMan::Instance().Shutdown();
