@@ -3,6 +3,7 @@
 // under xvfb-run to see the pictures).
 #include "PictureFixture.h"
 #include "engine/ui/Image.h"
+#include "ui/PopupSetting.h"
 #include "ui/PopupToast.h"
 
 namespace {
@@ -77,4 +78,22 @@ TEST_F(UIPicture, ToastIsReadableOverTheBoard) {
             if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
         }
     EXPECT_GT(light, 200);
+}
+
+TEST_F(UIPicture, AgreementOverlayFitsEveryScreenShape) {
+    ui->ShowUserAgreement<Game::PopupUserAgreement>([](bool) {});
+    for (const Shape& shape : kShapes) {
+        Fit(shape.width, shape.height);
+        runtime.RunFrames(2);
+        const Engine::ImageData frame = Draw(std::string("agreement_") + shape.name + ".png");
+        ASSERT_EQ(frame.width, shape.width);
+        const float px = 1.0f / ui->UIScale();
+        // The green accept button, 400 units below the middle.
+        const Pixel ok = At(frame, shape.width / 2 + static_cast<int>(200 * px), shape.height / 2 + static_cast<int>(400 * px));
+        EXPECT_GT(ok.g, ok.r) << shape.name;
+        EXPECT_GT(ok.g, ok.b) << shape.name;
+        // The panel (920 × 1420 units) stays inside the screen.
+        EXPECT_LE(1420 * px, static_cast<float>(shape.height)) << shape.name;
+        EXPECT_LE(920 * px, static_cast<float>(shape.width)) << shape.name;
+    }
 }
