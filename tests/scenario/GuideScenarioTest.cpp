@@ -135,3 +135,17 @@ TEST_F(GameRun, TheTickerRunsAcrossTheTopAndItsToggleHidesItWithoutASecondRoutin
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRun, GuideFlagsOfAWrongTypeReadAsNotFinished) {
+    WriteText(Data() / "settings.json",
+              R"({"ints": {"guide_hand_finished": "1", "guide_ball_finished": [1]}, "floats": {}, "strings": {"guide_hand_finished": "1"}})");
+    const Result r = Play("until Playing\nwait 1.2\ndump\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.Last()["guide"], (Json{{"hand", false}, {"ball", false}}));
+    EXPECT_EQ(r.Last()["popups"], Json::array({"popup_guide_withdraw"})) << "the guide runs as for a new player";
+}
+
+}  // namespace
