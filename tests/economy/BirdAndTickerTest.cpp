@@ -1,6 +1,7 @@
 // The floating bird and the withdrawal ticker on the shipped templates, run headless.
 
 #include "ui/UIFixture.h"
+#include "FloatingCooldownHost.h"
 
 #include <algorithm>
 
@@ -110,6 +111,23 @@ TEST_F(BirdTest, WithTheSwitchOffTheBirdStaysHiddenAndTheCooldownStartsOver) {
     VantaBusiSDKStub::FloatAdSwitch(true);
     runtime.RunFor(Vendor::Instance().FloatingCDTime() + 1.0);
     EXPECT_EQ(bird->State(), FxBird::STATE_RUNNING) << "on again, the next cooldown ends in a flight";
+}
+
+TEST_F(BirdTest, ACooldownOfZeroFliesOnTheNextTick) {
+    FloatingCooldownHost host;
+    host.cooldown = 0;
+    VantaBusiSDK::SetWrapperForTesting(&host);
+    ASSERT_EQ(Vendor::Instance().FloatingCDTime(), 0);
+    FxBird* bird = MakeBird();
+    ASSERT_NE(bird, nullptr);
+    bird->Show();
+    runtime.RunFor(0.1);
+    EXPECT_EQ(bird->State(), FxBird::STATE_RUNNING) << "the first tick finds the cooldown over";
+    bird->OnClicked();
+    EXPECT_EQ(bird->State(), FxBird::STATE_COOLDOWN);
+    runtime.RunFor(0.55);
+    EXPECT_EQ(bird->State(), FxBird::STATE_RUNNING) << "one 0.5 s tick after the tap";
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(BirdTest, WithoutTheFloatingRewardTheBirdNeverShows) {
