@@ -22,6 +22,7 @@
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/UISkillButton.h"
 #include "player/UserMan.h"
+#include "sdk/VantaBusiSDK.h"
 #include "sdk/Vendor.h"
 #include "ui/CircleMaskController.h"
 #include "config/TextFormat.h"
@@ -114,6 +115,15 @@ void WindowGameMain::Init() {
     BindButton("btn_withdrawal", [] { Vendor::Instance().OpenWithdraw(); });
     BindButton("btn_withdrawal2", [] { Vendor::Instance().OpenWithdraw(); });
     if (!UserMan::Instance().IsOpenBusiness()) ShowNode(_withdrawal, false);
+    // The sign-in, lucky-wheel and final-reward buttons, each shown while the host enables it.
+    BindButton("btn_signin", [this] { OnClickSignin(); });
+    BindButton("btn_luckydraw", [this] { OnClickLuckyDraw(); });
+    BindButton("btn_finalreward", [this] { OnClickFinalReward(); });
+    const bool business = Vendor::Instance().IsBusinessOpen();
+    for (auto [name, shown] : {std::pair{"btn_signin", VantaBusiSDK::IsShowSign()},
+                               std::pair{"btn_luckydraw", VantaBusiSDK::IsShowDraw()},
+                               std::pair{"btn_finalreward", business}})
+        if (auto* button = FindUI<UIButton>(name)) button->GetNode()->SetActive(shown);
 
     BindSubViews();
 

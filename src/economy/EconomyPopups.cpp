@@ -1,0 +1,17 @@
+#include "economy/EconomyPopups.h"
+
+#include "config/G.h"
+#include "economy/PopupLuckyDraw.h"
+#include "economy/PopupSignIn.h"
+#include "gameplay/WindowGameMain.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+
+void ConnectEconomyPopups() {
+    auto& features = WindowGameMain::features;
+    features.openSignIn = [] { UIMan::Instance().OpenPopup<PopupSignIn>(G::Address::PopupSignIn); };
+    features.openLuckyDraw = [] { UIMan::Instance().OpenPopupLuckyDraw<PopupLuckyDraw>(); };
+}
+
+}  // namespace Game
