@@ -22,7 +22,6 @@
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/UISkillButton.h"
 #include "player/UserMan.h"
-#include "sdk/VantaBusiSDK.h"
 #include "sdk/Vendor.h"
 #include "ui/CircleMaskController.h"
 #include "config/TextFormat.h"
@@ -120,8 +119,8 @@ void WindowGameMain::Init() {
     BindButton("btn_luckydraw", [this] { OnClickLuckyDraw(); });
     BindButton("btn_finalreward", [this] { OnClickFinalReward(); });
     const bool business = Vendor::Instance().IsBusinessOpen();
-    for (auto [name, shown] : {std::pair{"btn_signin", VantaBusiSDK::IsShowSign()},
-                               std::pair{"btn_luckydraw", VantaBusiSDK::IsShowDraw()},
+    for (auto [name, shown] : {std::pair{"btn_signin", Vendor::Instance().IsShowSign()},
+                               std::pair{"btn_luckydraw", Vendor::Instance().IsShowDraw()},
                                std::pair{"btn_finalreward", business}})
         if (auto* button = FindUI<UIButton>(name)) button->GetNode()->SetActive(shown);
 
