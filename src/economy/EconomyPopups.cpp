@@ -1,6 +1,7 @@
 #include "economy/EconomyPopups.h"
 
 #include "config/G.h"
+#include "economy/PopupFinalreward.h"
 #include "economy/PopupLuckyDraw.h"
 #include "economy/PopupSignIn.h"
 #include "gameplay/WindowGameMain.h"
@@ -12,6 +13,7 @@ void ConnectEconomyPopups() {
     auto& features = WindowGameMain::features;
     features.openSignIn = [] { UIMan::Instance().OpenPopup<PopupSignIn>(G::Address::PopupSignIn); };
     features.openLuckyDraw = [] { UIMan::Instance().OpenPopupLuckyDraw<PopupLuckyDraw>(); };
+    features.openFinalReward = [] { UIMan::Instance().OpenPopup<PopupFinalreward>(G::Address::PopupFinalReward); };
 }
 
 }  // namespace Game

@@ -121,7 +121,7 @@ def panel(w, h, title, kids, close_path):
         node("title_bg", rect((0, h / 2 - 40), (580, 150)), [image("panel_title", sliced=True, ray=False)],
              [node("txt_title_bar", rect((0, 6), amin=(0, 0), amax=(1, 1)),
                    [text(title, 64, WHITE, RED_OUTLINE)])]),
-    ] + kids + [
+    ] + kids + ([
         node("btn_close", rect((-40, -40), (110, 110), amin=(1, 1), amax=(1, 1)),
              [image("btn_close"), button(close_path)]),
-    ])
+    ] if close_path else []))
