@@ -58,4 +58,32 @@ TEST_F(EconomyRun, TheSignInButtonOpensTheCalendarAndSigningInShowsTheHostsAmoun
     EXPECT_TRUE(Has(r.dumps[1]["popups"], "popup_reward_props")) << r.dumps[1].dump();
 }
 
+TEST_F(EconomyRun, ATicketOnThePrizePageLeadsThroughTheBoardToTheAward) {
+    const std::string prizes =
+        R"([{"rewardId":1,"info":"现金大奖","rewardType":1,"rewardValue":"100"},{"rewardId":2,"info":"提现","rewardType":2,"rewardValue":"50"},)"
+        R"({"rewardId":3,"info":"现金","rewardType":1,"rewardValue":"5"},{"rewardId":4,"info":"神秘","rewardType":2,"rewardValue":"300"},)"
+        R"({"rewardId":5,"info":"现金","rewardType":1,"rewardValue":"1"},{"rewardId":6,"info":"提现","rewardType":2,"rewardValue":"20"},)"
+        R"({"rewardId":7,"info":"现金","rewardType":1,"rewardValue":"2"},{"rewardId":8,"info":"神秘","rewardType":2,"rewardValue":"888"}])";
+    const std::string page = kPopups + "popup_finalreward/root/";
+    const std::string board = kPopups + "popup_finalreward_lottery/root/";
+    // The desktop host grants up to three tickets; this seed gives at least one.
+    const std::vector<std::string> args = {"--seed", "3", "--now", "2026-12-23T10:00:00"};
+    const Result r = Play("until Playing\nwait 0.5\ntap " + kWindow + "right/btn_finalreward\nwait 1\ndump\n" +
+                              "tap " + page + "scrollView/viewport/content/item_lottery_0/btn_lottery\nwait 0.1\n" +
+                              "host {\"action\":\"luckydraw_config\",\"jsonData\":" + prizes + "}\nwait 1\ndump\n" +
+                              "tap " + board + "btn_lottery\nwait 0.1\n" +
+                              R"(host {"action":"lucky_result","jsonData":{"code":"0","rewardId":1,"rewardType":1,"rewardValue":"100"}})" "\n" +
+                              "wait 3\ninspect " + board + "btn_close\nwait 9\ndump\ninspect " + kPopups +
+                              "popup_finalreward_award/root/cash/lable_cash_number\nquit\n",
+                          args);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 5u) << r.log;
+    EXPECT_TRUE(Has(r.dumps[0]["popups"], "popup_finalreward")) << r.dumps[0].dump();
+    EXPECT_TRUE(Has(r.dumps[1]["popups"], "popup_finalreward_lottery")) << r.dumps[1].dump();
+    EXPECT_FALSE(r.dumps[2]["active"].get<bool>()) << "no closing while the pointer runs";
+    EXPECT_TRUE(Has(r.dumps[3]["popups"], "popup_finalreward_award")) << r.dumps[3].dump();
+    EXPECT_FALSE(Has(r.dumps[3]["popups"], "popup_finalreward_lottery"));
+    EXPECT_EQ(r.dumps[4]["text"], "100元");
+}
+
 }  // namespace
