@@ -2,7 +2,6 @@
 
 #include "app/FeatureLinks.h"
 #include "config/GameConfig.h"
-#include "economy/EconomyPopups.h"
 #include "player/UserMan.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/Vendor.h"
@@ -55,8 +54,6 @@ void ConnectServices() {
     hooks.userLevel = []() -> std::optional<int> { return UserMan::Instance().UserData().userLevel; };
     hooks.totalGoalNum = []() -> std::optional<int> { return UserMan::Instance().UserData().totalGoalNum; };
     hooks.luckydrawScore = []() -> std::optional<int> { return UserMan::Instance().UserData().luckydrawScore; };
-
-    ConnectEconomyPopups();
 
     const GameConfig* config = GameConfig::Instance();
     // The guides, the settings and the window's features join in every package, blank ones too.
