@@ -11,6 +11,9 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/res/ResMan.h"
+#include "economy/PopupFinalreward.h"
+#include "economy/PopupLuckyDraw.h"
+#include "economy/PopupSignIn.h"
 #include "framework/ui/ViewNeeds.h"
 #include "economy/FxBird.h"
 #include "economy/UIBulletScreen.h"
@@ -93,6 +96,14 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::PopupGuideBall, &PopupGuideBall::Needs}, {G::Address::PopupSetting, &PopupSetting::Needs},
     {FxBird::kAddress, &FxBird::Needs}, {UIBulletScreen::kAddress, &UIBulletScreen::Needs},
     {UIBulletScreen::kItemAddress, &UIBulletScreenItem::Needs},
+    {G::Address::PopupLuckyDraw, &PopupLuckyDraw::Needs},
+    {G::Address::PopupSignIn, &PopupSignIn::Needs},
+    {G::Address::SigninItem, &SigninItem::Needs},
+    {G::Address::PopupFinalReward, &PopupFinalreward::Needs},
+    {G::Address::FinalrewardItemLottery, &FinalRewardItemLottery::Needs},
+    {G::Address::PopupFinalLottery, &PopupFinalrewardLottery::Needs},
+    {G::Address::LotteryCell, &FinalRewardLotteryCell::Needs},
+    {G::Address::PopupFinalAward, &PopupFinalrewardAward::Needs},
 };
 
 // The templates every game makes: at start (the main window, its level scene, the balls) and

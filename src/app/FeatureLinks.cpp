@@ -2,6 +2,7 @@
 
 #include "app/GameEntry.h"
 #include "config/G.h"
+#include "economy/EconomyPopups.h"
 #include "economy/FxBird.h"
 #include "economy/UIBulletScreen.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ void ConnectFeatures() {
     connected = true;
 
     ConnectGuides();
+    ConnectEconomyPopups();
 
     WindowGameMain::Features& features = WindowGameMain::features;
     features.openSettings = [] { UIMan::Instance().OpenPopup<PopupSetting>(G::Address::PopupSetting); };

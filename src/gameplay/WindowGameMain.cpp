@@ -114,6 +114,15 @@ void WindowGameMain::Init() {
     BindButton("btn_withdrawal", [] { Vendor::Instance().OpenWithdraw(); });
     BindButton("btn_withdrawal2", [] { Vendor::Instance().OpenWithdraw(); });
     if (!UserMan::Instance().IsOpenBusiness()) ShowNode(_withdrawal, false);
+    // The sign-in, lucky-wheel and final-reward buttons, each shown while the host enables it.
+    BindButton("btn_signin", [this] { OnClickSignin(); });
+    BindButton("btn_luckydraw", [this] { OnClickLuckyDraw(); });
+    BindButton("btn_finalreward", [this] { OnClickFinalReward(); });
+    const bool business = Vendor::Instance().IsBusinessOpen();
+    for (auto [name, shown] : {std::pair{"btn_signin", Vendor::Instance().IsShowSign()},
+                               std::pair{"btn_luckydraw", Vendor::Instance().IsShowDraw()},
+                               std::pair{"btn_finalreward", business}})
+        if (auto* button = FindUI<UIButton>(name)) button->GetNode()->SetActive(shown);
 
     BindSubViews();
 

@@ -90,6 +90,8 @@ void Vendor::InitLocalData() {
 // ---- start-up and state
 
 bool Vendor::IsBusinessOpen() const { return VantaBusiSDK::IsBusinessOpen(); }
+bool Vendor::IsShowSign() const { return VantaBusiSDK::IsShowSign(); }
+bool Vendor::IsShowDraw() const { return VantaBusiSDK::IsShowDraw(); }
 
 bool Vendor::NetworkEnabled() const {
     const auto& hook = SdkHooks::Instance().networkReachable;

@@ -119,6 +119,9 @@ public:
     void StartSignIn(std::function<void(const SignInRewardData&)> callback);
     bool CanTodaySign() const;
     int GetCashDayCount() const;
+    // Whether the host shows the sign-in and the lucky wheel.
+    bool IsShowSign() const;
+    bool IsShowDraw() const;
 
     // ---- tasks
     bool TaskEnabled() const;

@@ -24,6 +24,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
+#include "ui/UIButton.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
 #include "sdk/records/GUIInfoData.h"
@@ -276,4 +277,31 @@ TEST_F(WindowGameMainTest, AMergeOnTheBoardPlaysItsEffectsInTheWindow) {
     EXPECT_EQ(activeBelow(window->FxNode(), "fx_merge_light_"), 0) << "the light went back to its pool";
     EXPECT_EQ(activeBelow(Part("fx_score"), "score_item"), 0);
     EXPECT_GE(window->MergeLightPool()->IdleCount(), 4u);
+}
+
+TEST_F(WindowGameMainTest, TheSignInWheelAndFinalRewardButtonsShowWithTheirSwitchesAndOpenTheirPopups) {
+    const Game::Vendor& vendor = Game::Vendor::Instance();
+    const struct {
+        const char* name;
+        bool shown;
+    } buttons[] = {{"btn_signin", vendor.IsShowSign()}, {"btn_luckydraw", vendor.IsShowDraw()},
+                   {"btn_finalreward", vendor.IsBusinessOpen()}};
+    for (const auto& b : buttons) {
+        auto* button = window->FindUI<Game::UIButton>(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->GetNode()->ActiveSelf(), b.shown) << b.name;
+    }
+    const auto saved = WindowGameMain::features;
+    std::vector<std::string> opened;
+    WindowGameMain::features.openSignIn = [&] { opened.push_back("signin"); };
+    WindowGameMain::features.openLuckyDraw = [&] { opened.push_back("luckydraw"); };
+    WindowGameMain::features.openFinalReward = [&] { opened.push_back("finalreward"); };
+    // A press and release runs a button's action.
+    for (const auto& b : buttons) {
+        auto* button = window->FindUI<Game::UIButton>(b.name);
+        button->OnPointerDown({});
+        button->OnPointerUp({});
+    }
+    WindowGameMain::features = saved;
+    EXPECT_EQ(opened, (std::vector<std::string>{"signin", "luckydraw", "finalreward"}));
 }
