@@ -298,14 +298,7 @@ bool AutomationDriver::StepDrop(const ScriptCommand& cmd) {
             Fail(cmd, what + ": " + error);
             return false;
         }
-        if (const RaycastTarget* hit = UIRaycaster::Raycast(_runtime.GetScene(), *point); hit && hit->GetNode()) {
-            Fail(cmd, what + ": the board is covered there by '" + hit->GetNode()->Path() + "'");
-            return false;
-        }
-        Input::FeedTouch(kPointer, PointerAction::Down, *point);
-        Input::FeedTouch(kPointer, PointerAction::Up, *point);
-        _targetFrame = _endFrame + kTouchSettleFrames;
-        _phase = 1;
+        PressBoardPoint(cmd, what, *point);
         return false;
     }
     if (_endFrame < _targetFrame) return false;
@@ -330,16 +323,23 @@ bool AutomationDriver::StepTapBoard(const ScriptCommand& cmd) {
             Fail(cmd, what + ": " + error);
             return false;
         }
-        if (const RaycastTarget* hit = UIRaycaster::Raycast(_runtime.GetScene(), *point); hit && hit->GetNode()) {
-            Fail(cmd, what + ": the board is covered there by '" + hit->GetNode()->Path() + "'");
-            return false;
-        }
-        Input::FeedTouch(kPointer, PointerAction::Down, *point);
-        Input::FeedTouch(kPointer, PointerAction::Up, *point);
-        _targetFrame = _endFrame + kTouchSettleFrames;
-        _phase = 1;
+        if (!PressBoardPoint(cmd, what, *point)) return false;
     }
     return _endFrame >= _targetFrame;
+}
+
+// Touches and lifts at a screen point of the board, unless the UI covers the board there; the
+// command then waits for the game to have seen both.
+bool AutomationDriver::PressBoardPoint(const ScriptCommand& cmd, const std::string& what, Vec2 point) {
+    if (const RaycastTarget* hit = UIRaycaster::Raycast(_runtime.GetScene(), point); hit && hit->GetNode()) {
+        Fail(cmd, what + ": the board is covered there by '" + hit->GetNode()->Path() + "'");
+        return false;
+    }
+    Input::FeedTouch(kPointer, PointerAction::Down, point);
+    Input::FeedTouch(kPointer, PointerAction::Up, point);
+    _targetFrame = _endFrame + kTouchSettleFrames;
+    _phase = 1;
+    return true;
 }
 
 void AutomationDriver::Dump() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/automation/ScriptCommand.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 
@@ -72,6 +73,7 @@ private:
     bool Step(const ScriptCommand& cmd);
     bool StepDrop(const ScriptCommand& cmd);
     bool StepTapBoard(const ScriptCommand& cmd);
+    bool PressBoardPoint(const ScriptCommand& cmd, const std::string& what, Vec2 point);
     void Dump();
     void Fail(const ScriptCommand& cmd, const std::string& reason);
     void Finish(int code);
