@@ -54,6 +54,9 @@ std::vector<AtlasCase> Atlases() {
         {"uipanel", "popup_setting", "atlas_setting", {"btn_voice_on_01", "btn_voice_off_01", "btn_music_on_01", "btn_music_off_01", "npc_a03"}},
         {"uipanel", "popup_task", "atlas_task", {"icon_task"}},
         {"uipanel", "popup_sign_in", "atlas_signin", {"libao", "hongbao", "yellow", "green", "purple"}},
+        {"uipanel", "popup_money", "atlas_money", {"rp_panel_red", "rp_panel_gold", "rp_panel_fail", "rp_flap", "rp_seal",
+                                                   "rp_coin", "rp_coins", "badge_video", "tag_anti", "bar_bg", "bar_fill",
+                                                   "level_bar_bg", "level_bar_fill"}},
     };
 }
 
