@@ -1,0 +1,46 @@
+#include "economy/RewardPopupBase.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
+#include "ui/UIButton.h"
+
+namespace Game {
+
+std::function<void()> RewardPopupBase::CloseOperation() {
+    Engine::Ref<RewardPopupBase> self(this);
+    return [self] {
+        if (RewardPopupBase* popup = self.Get()) popup->CloseOnce();
+    };
+}
+
+void RewardPopupBase::CloseOnce() {
+    if (_closeRequested || IsClosed()) return;
+    _closeRequested = true;
+    OnClose();
+}
+
+void RewardPopupBase::CloseWithHooksOnce() {
+    if (_closeRequested || IsClosed()) return;
+    _closeRequested = true;
+    Close();
+}
+
+bool RewardPopupBase::TakeAnswer() {
+    if (_received || _closeRequested || IsClosed()) return false;
+    _received = true;
+    return true;
+}
+
+UIButton* RewardPopupBase::Button(const char* name) const { return FindUI<UIButton>(name); }
+
+Engine::Text* RewardPopupBase::Label(const char* name) const { return FindUI<Engine::Text>(name); }
+
+void RewardPopupBase::Show(Engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void RewardPopupBase::SetText(Engine::Text* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+}  // namespace Game
