@@ -1,5 +1,6 @@
 #include "app/GameAutomation.h"
 
+#include "economy/RedPacketMan.h"
 #include "engine/core/Node.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/platform/MessageDelivery.h"
@@ -94,6 +95,7 @@ void GameAutomation::FillDump(Json& dump) {
     // The record in the form the save file stores it.
     dump["user"] = user.IsDataReady() ? Json::parse(UserDataIO::ToJson(user.UserData())) : Json(nullptr);
     dump["money"] = Engine::JsonNumber(user.UserMoney());
+    dump["redpackets"] = RedPacketMan::Instance().QueueCount();
     dump["toasts"] = _toasts;
     _toasts.clear();
     // The five physics parameters as the controller holds them now.

@@ -1,8 +1,10 @@
 #include "app/GameEntry.h"
 
+#include "app/EconomyLinks.h"
 #include "app/ServiceLinks.h"
 #include "audio/SoundMan.h"
 #include "audio/VibrationMan.h"
+#include "economy/RedPacketMan.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -69,7 +71,9 @@ Engine::Routine GameEntry::InitManagers() {
         Vendor::Instance().Init();
     }
     UserMan::Instance().Init();
-    // Tasks and red packets come with their own managers; their Init joins here.
+    // Tasks come with their own manager; its Init joins here.
+    RedPacketMan::Instance().Init();
+    ConnectEconomy();
     SoundMan::Instance().Init();
     TimerMan::Instance().Init();
     SessionMan::Instance().Init();
@@ -94,6 +98,8 @@ void GameEntry::EnterGameLevel() {
     _gameCon = GameController::Create();
     if (!_gameCon) return;
     _gameCon->StartLevel(PlayableLevel(UserMan::Instance().UserData()));
+    // Offers that came while the board was being made open now.
+    StartQueuedRedPackets();
 }
 
 // A saved level the level table does not know (a record without a level, a damaged number)

@@ -32,7 +32,8 @@ TEST_F(GameAutomationTest, WithoutAControllerTheGameFieldsAreEmptyAndBoardComman
     std::vector<std::string> keys;
     for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"state", "level", "score", "windows", "popups", "balls", "curBall", "skill", "user",
-                                              "money", "toasts", "physics", "guide", "bird"}));
+                                              "money", "redpackets", "toasts", "physics", "guide", "bird"}));
+    EXPECT_EQ(dump["redpackets"], 0);
     EXPECT_TRUE(dump["state"].is_null());
     EXPECT_TRUE(dump["bird"].is_null()) << "no main window, no bird";
     EXPECT_TRUE(dump["guide"]["hand"].is_boolean());

@@ -1,0 +1,36 @@
+#include "app/EconomyLinks.h"
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "economy/PopupMoney.h"
+#include "economy/RedPacketMan.h"
+#include "gameplay/GameController.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+namespace {
+
+int g_levelWon = 0;
+int g_guideMoney = 0;
+
+}  // namespace
+
+void ConnectEconomy() {
+    BoardEvents& events = GameController::Events();
+    events.levelWon.Unsubscribe(g_levelWon);
+    events.guideMoneyWanted.Unsubscribe(g_guideMoney);
+    events.comboCount.Answer([] { return RedPacketMan::Instance().OnComboBall(); });
+    g_levelWon = events.levelWon.Subscribe([](int ballId) { RedPacketMan::Instance().OnTargetEvent(ballId); });
+    g_guideMoney = events.guideMoneyWanted.Subscribe([](const std::string& amount, int left) {
+        UIMan::Instance().OpenPopupMoney<PopupMoney>(amount, PopupMoneyType::Guide, std::vector<std::any>{left});
+    });
+}
+
+void StartQueuedRedPackets() {
+    RedPacketMan& redPackets = RedPacketMan::Instance();
+    if (redPackets.Initialized() && redPackets.QueueCount() > 0) redPackets.StartShowRedPacket();
+}
+
+}  // namespace Game
