@@ -41,7 +41,7 @@ void PopupCombineMoney::Init() {
 void PopupCombineMoney::InitWithData(const RedpacketData& data) {
     redpacketData = data;
     const double value = MoneyText::Shown(data.Config.value);
-    SetText(_txtMoney.Get(), MoneyText::F2(value) + "元");
+    SetTextFitting(_txtMoney.Get(), MoneyText::F2(value) + "元");
 
     UserMan& user = UserMan::Instance();
     const float money = MoneyText::Shown(user.UserMoney());

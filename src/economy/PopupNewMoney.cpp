@@ -48,7 +48,7 @@ void PopupNewMoney::OnOpen() {
 
 void PopupNewMoney::InitData(const RedpacketData& data) {
     Data = data;
-    SetText(_txtMoney.Get(), MoneyText::F2(data.Config.value) + "元");
+    SetTextFitting(_txtMoney.Get(), MoneyText::F2(data.Config.value) + "元");
 }
 
 void PopupNewMoney::OnClickClose() { CloseOnce(); }

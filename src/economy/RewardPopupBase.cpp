@@ -1,5 +1,7 @@
 #include "economy/RewardPopupBase.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 #include "ui/UIButton.h"
@@ -41,6 +43,20 @@ void RewardPopupBase::Show(Engine::Node* node, bool shown) {
 
 void RewardPopupBase::SetText(Engine::Text* label, std::string text) {
     if (label) label->SetText(std::move(text));
+}
+
+void RewardPopupBase::SetTextFitting(Engine::Text* label, std::string text) {
+    if (!label) return;
+    label->SetText(std::move(text));
+    const Engine::Node* node = label->GetNode();
+    if (!node) return;
+    const Engine::Vec2 frame = node->Size();
+    constexpr float kSmallest = 24.0f;
+    for (int i = 0; i < 32 && label->FontSize() > kSmallest; ++i) {
+        const Engine::Vec2 want = label->PreferredSize();
+        if (want.x <= frame.x && want.y <= frame.y) break;
+        label->SetFontSize(std::max(kSmallest, label->FontSize() * 0.92f));
+    }
 }
 
 }  // namespace Game

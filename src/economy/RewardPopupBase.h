@@ -38,6 +38,9 @@ protected:
     Engine::Text* Label(const char* name) const;
     static void Show(Engine::Node* node, bool shown);
     static void SetText(Engine::Text* label, std::string text);
+    // Sets the text and makes the type smaller until it fits the label's frame on one line (a
+    // large amount in large type).
+    static void SetTextFitting(Engine::Text* label, std::string text);
 
 private:
     bool _closeRequested = false;
