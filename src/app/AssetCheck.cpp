@@ -19,6 +19,10 @@
 #include "economy/UIBulletScreen.h"
 #include "guides/PopupGuides.h"
 #include "ui/PopupSetting.h"
+#include "economy/PopupCombineMoney.h"
+#include "economy/PopupMoney.h"
+#include "economy/PopupNewMoney.h"
+#include "economy/PopupSuperMoney.h"
 #include "gameplay/FxBubble.h"
 #include "gameplay/FxBomb.h"
 #include "gameplay/FxHammer.h"
@@ -104,6 +108,11 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::PopupFinalLottery, &PopupFinalrewardLottery::Needs},
     {G::Address::LotteryCell, &FinalRewardLotteryCell::Needs},
     {G::Address::PopupFinalAward, &PopupFinalrewardAward::Needs},
+    // The red-packet flow's popups.
+    {G::Address::PopupCombinMoney, &PopupCombineMoney::Needs}, {G::Address::PopupSuperMoney, &PopupSuperMoney::Needs},
+    {G::Address::PopupTargetMoney, &PopupTargetMoney::Needs}, {G::Address::PopupNewMoney, &PopupNewMoney::Needs},
+    {G::Address::PopupHuanChongMoney, &PopupHuanChongMoney::Needs},
+    {G::Address::PopupHuanChongMoneyFail, &PopupHuanChongMoneyFail::Needs}, {G::Address::PopupMoney, &PopupMoney::Needs},
 };
 
 // The templates every game makes: at start (the main window, its level scene, the balls) and
@@ -113,7 +122,12 @@ void CheckTemplatesPresent(const CheckedAssets& assets, std::vector<AssetError>&
     level.replace(level.find("{0}"), 3, std::to_string(GameController::kLevelSceneNumber));
     for (const std::string& address : {std::string(G::Address::WindowGameMain), level, std::string(G::Address::GameBall),
                                        std::string(G::Address::FxMergeLight), std::string(G::Address::FxBubble),
-                                       std::string(G::Address::WindowSuccess), std::string(G::Address::WindowFailure)})
+                                       std::string(G::Address::WindowSuccess), std::string(G::Address::WindowFailure),
+                                       std::string(G::Address::PopupCombinMoney), std::string(G::Address::PopupSuperMoney),
+                                       std::string(G::Address::PopupTargetMoney), std::string(G::Address::PopupNewMoney),
+                                       std::string(G::Address::PopupHuanChongMoney),
+                                       std::string(G::Address::PopupHuanChongMoneyFail), std::string(G::Address::PopupMoney),
+                                       std::string(G::Address::PopupMoneySuccess)})
         if (!assets.Find<Engine::TemplateAsset>(address)) {
             const auto a = Engine::Address::Parse(address);
             errors.push_back(AssetError{a ? a->label : address, "", "the game makes \"" + address + "\", which is no template here"});

@@ -18,6 +18,11 @@
 
 namespace Game {
 
+const GKIT::UI::ViewNeeds& PopupCombineMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupCombineMoney", {{"btn_receive", UIButton::kTypeName}, {"btn_reward", UIButton::kTypeName}, {"txt_money", "Text"}, {"txt_rest_info", "Text"}, {"money_progress", ""}, {"level_info", ""}, {"anti_addictive", ""}}, {}};
+    return needs;
+}
+
 void PopupCombineMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();
     _root = Engine::Ref<Engine::Node>(FindUI<Engine::Node>("root"));

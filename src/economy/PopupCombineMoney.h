@@ -2,6 +2,7 @@
 
 #include "economy/RedpacketData.h"
 #include "economy/RewardPopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Game {
 
@@ -13,6 +14,8 @@ class ViewUserMoneyInfo;
 // Left only through its two buttons: take the packet, or take it after a video.
 class PopupCombineMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr const char* kRestFormat = "再赚 {0}元\n可提现 {1}元";
     static constexpr float kWithdrawalLimit = 300.0f;
 

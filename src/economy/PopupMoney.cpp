@@ -30,6 +30,11 @@ int64_t BallsLeft(const std::vector<std::any>& paraments) {
 
 }  // namespace
 
+const GKIT::UI::ViewNeeds& PopupMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupMoney", {{"txt_rewards", "Text"}}, {}};
+    return needs;
+}
+
 void PopupMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();
     _txtRewards = Engine::Ref<Engine::Text>(Label("txt_rewards"));

@@ -6,6 +6,7 @@
 
 #include "economy/RedpacketData.h"
 #include "economy/RewardPopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Game {
 
@@ -13,6 +14,8 @@ namespace Game {
 // red-packet fly for the rewards, and closes itself after a moment. It has no buttons.
 class PopupMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr float kDisplaySeconds = 2.0f;
     static constexpr float kGuideDisplaySeconds = 1.5f;
     static constexpr float kFlyDelaySeconds = 0.1f;

@@ -27,6 +27,11 @@ void BounceIn(Engine::Node* root, float seconds) {
 
 // ---------------------------------------------------------------- new player
 
+const GKIT::UI::ViewNeeds& PopupNewMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupNewMoney", {{"root", ""}, {"btn_close", UIButton::kTypeName}, {"btn_reward", UIButton::kTypeName}, {"txt_money", "Text"}}, {}};
+    return needs;
+}
+
 void PopupNewMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();
     _root = Engine::Ref<Engine::Node>(FindUI<Engine::Node>("root"));
@@ -61,6 +66,11 @@ void PopupNewMoney::OnClickReward() {
 
 // ---------------------------------------------------------------- HuanChong
 
+const GKIT::UI::ViewNeeds& PopupHuanChongMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupHuanChongMoney", {{"btn_close", UIButton::kTypeName}, {"btn_reward", UIButton::kTypeName}, {"btn_reward2", UIButton::kTypeName}, {"btn_skip", UIButton::kTypeName}, {"money_progress", ""}}, {}};
+    return needs;
+}
+
 void PopupHuanChongMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();
     _btnClose = Engine::Ref<UIButton>(Button("btn_close"));
@@ -92,6 +102,11 @@ void PopupHuanChongMoney::OnClickSkip() {
 }
 
 // ---------------------------------------------------------------- HuanChong fail
+
+const GKIT::UI::ViewNeeds& PopupHuanChongMoneyFail::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupHuanChongMoneyFail", {{"root", ""}, {"btn_continue", UIButton::kTypeName}, {"txt_info", "Text"}, {"progress_bar", "Image"}}, {}};
+    return needs;
+}
 
 void PopupHuanChongMoneyFail::OnCreateOver() {
     RewardPopupBase::OnCreateOver();

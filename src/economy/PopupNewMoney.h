@@ -2,6 +2,7 @@
 
 #include "economy/RedpacketData.h"
 #include "economy/RewardPopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Game {
 
@@ -9,6 +10,8 @@ namespace Game {
 // first-run tutorial. The panel bounces in.
 class PopupNewMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr const char* kTutorialFinishEvent = "OnTutorialFinish";
     static constexpr float kBounceSeconds = 0.5f;
 
@@ -32,6 +35,8 @@ private:
 // be nothing, which the fail popup then says.
 class PopupHuanChongMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     void OnCreateOver() override;
     void Init() override;
     // Only stores the offer.
@@ -51,6 +56,8 @@ private:
 // looks full.
 class PopupHuanChongMoneyFail : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     static constexpr const char* kInfoFormat = "已获得{0:F2}元";
     static constexpr float kMaxFill = 0.97f;
     static constexpr float kBounceSeconds = 0.5f;

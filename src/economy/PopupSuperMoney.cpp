@@ -24,6 +24,11 @@ void HideCloseForAWhile(P* popup, UIButton* close) {
 
 // ---------------------------------------------------------------- super
 
+const GKIT::UI::ViewNeeds& PopupSuperMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupSuperMoney", {{"btn_close", UIButton::kTypeName}, {"btn_receive", UIButton::kTypeName}, {"money_progress", ""}}, {}};
+    return needs;
+}
+
 void PopupSuperMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();
     _btnClose = Engine::Ref<UIButton>(Button("btn_close"));
@@ -47,6 +52,11 @@ void PopupSuperMoney::OnClickReceive() {
 }
 
 // ---------------------------------------------------------------- target
+
+const GKIT::UI::ViewNeeds& PopupTargetMoney::Needs() {
+    static const GKIT::UI::ViewNeeds needs{"PopupTargetMoney", {{"btn_close", UIButton::kTypeName}, {"btn_receive", UIButton::kTypeName}, {"money_progress", ""}}, {}};
+    return needs;
+}
 
 void PopupTargetMoney::OnCreateOver() {
     RewardPopupBase::OnCreateOver();

@@ -2,6 +2,7 @@
 
 #include "economy/RedpacketData.h"
 #include "economy/RewardPopupBase.h"
+#include "framework/ui/ViewNeeds.h"
 
 namespace Game {
 
@@ -11,6 +12,8 @@ class UIMoneyProgress;
 // after a while so that it is not tapped by mistake.
 class PopupSuperMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     void OnCreateOver() override;
     void Init() override;
 
@@ -30,6 +33,8 @@ private:
 // nothing yet.
 class PopupTargetMoney : public RewardPopupBase {
 public:
+    // What it cannot work without in its template (checked when it is made and by the asset check).
+    static const GKIT::UI::ViewNeeds& Needs();
     void OnCreateOver() override;
     void Init() override;
 
