@@ -217,3 +217,21 @@ TEST_F(GameRun, MalformedRedPacketMessagesLeaveTheGamePlaying) {
     EXPECT_EQ(Popups(r.Last()), Names{});
     EXPECT_EQ(r.Last()["user"]["userLevelExp"], 0);
 }
+
+TEST_F(GameRun, AMergeDuringTheWithdrawalGuideShowsTheGuideResultForASecondAndAHalfWithoutAFly) {
+    NEEDS_SPAWN();
+    // The stub host's guide wants 3 merges for the first withdrawal of 0.3 元: one merge leaves 2.
+    // A player past the hand guide, not yet past the ball guide.
+    WriteText(Data() / "settings.json", R"({"ints": {"guide_hand_finished": 1}})");
+    const float low = FloorTop() + Radius(2), high = low + 2 * Radius(2) + 20;
+    const std::string fly = "inspect UIRoot/root_node/layer_content/window_game_main/spine_redbagfly\n";
+    const Result r = Play("until Playing\nspawn 2 -200 " + std::to_string(low) + "\nspawn 2 -200 " + std::to_string(high) +
+                          "\nwait 2\ndump\ninspect " + kPopups + "popup_money/root/band/txt_rewards\n" + fly +
+                          "wait 1.5\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 4u);
+    EXPECT_EQ(Popups(r.dumps[0]), Names{"popup_money"});
+    EXPECT_EQ(r.dumps[1]["text"], "再合成任意2个球球\r\n即可提现<#F4D405>0.3元</color>");
+    EXPECT_FALSE(r.dumps[2]["active"]) << "the guide result plays no fly";
+    EXPECT_EQ(Popups(r.dumps[3]), Names{}) << "closed by itself";
+}
