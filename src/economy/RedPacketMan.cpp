@@ -14,7 +14,7 @@
 #include "framework/ui/ViewBase.h"
 #include "config/G.h"
 #include "gameplay/GameController.h"
-#include "gameplay/WindowGameMain.h"
+#include "gameplay/BoardView.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
 #include "config/TextFormat.h"
@@ -248,7 +248,9 @@ void RedPacketMan::ShowToast(const RedPacketRewardData& data) {
 }
 
 void RedPacketMan::ShowFXRedpacketFly() {
-    if (WindowGameMain* window = WindowGameMain::Instance()) window->ShowRedbagFly();
+    // The board's window plays it; a board without a window shows nothing.
+    GameController* controller = GameController::Instance();
+    if (BoardView* view = controller ? controller->View() : nullptr) view->ShowRedbagFly();
 }
 
 void RedPacketMan::OpenResultPopup(double amount, PopupMoneyType type) {
