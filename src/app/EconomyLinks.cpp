@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/FxBird.h"
 #include "economy/PopupMoney.h"
 #include "economy/RedPacketMan.h"
 #include "gameplay/GameController.h"
@@ -26,6 +27,8 @@ void ConnectEconomy() {
     g_guideMoney = events.guideMoneyWanted.Subscribe([](const std::string& amount, int left) {
         UIMan::Instance().OpenPopupMoney<PopupMoney>(amount, PopupMoneyType::Guide, std::vector<std::any>{left});
     });
+    // The tapped bird asks for its reward through the red-packet flow, which shows the answer.
+    FxBird::FloatingRequest = [] { RedPacketMan::Instance().OnBridRedpacket(nullptr); };
 }
 
 void StartQueuedRedPackets() {

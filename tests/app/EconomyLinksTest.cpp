@@ -3,6 +3,7 @@
 #include "economy/RedPacketFixture.h"
 
 #include "app/EconomyLinks.h"
+#include "economy/FxBird.h"
 #include "economy/PopupMoney.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +14,7 @@ class EconomyLinksTest : public RedPacketFixture {
 protected:
     void TearDown() override {
         GameController::Events().Clear();
+        FxBird::FloatingRequest = nullptr;
         RedPacketFixture::TearDown();
     }
 };
@@ -32,6 +34,19 @@ TEST_F(EconomyLinksTest, TheBoardsComboWinAndGuideEventsReachTheRedPacketFlowOnc
     events.guideMoneyWanted.Send("0.3", 0);
     ASSERT_EQ(Popups(), (std::vector<std::string>{"popup_money"})) << "one guide popup";
     EXPECT_EQ(Popup<PopupMoney>()->txtRewards()->GetText(), "再合成任意1个球球\r\n即可提现<#F4D405>0.3元</color>");
+}
+
+TEST_F(EconomyLinksTest, TheTappedBirdAsksForItsRewardThroughTheRedPacketFlow) {
+    ConnectEconomy();
+    ASSERT_TRUE(FxBird::FloatingRequest);
+    FxBird::FloatingRequest();
+    const auto requests = busi->CallsOf("getRedPacketRewardConfig");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(std::get<int32_t>(requests[0].args.at(0)), kFloat);
+    Send(Offer(kFloat, "bird"));
+    Send(Answer(kFloat, 0.66));
+    EXPECT_EQ(Popup<PopupMoney>()->txtRewards()->GetText(), "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+0.66元</color>");
+    EXPECT_EQ(UserMan::Instance().UserData().userLevelExp, 1);
 }
 
 TEST_F(EconomyLinksTest, OffersThatCameBeforeTheBoardOpenOnceItIsThere) {
