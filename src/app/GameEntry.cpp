@@ -2,6 +2,7 @@
 
 #include "app/EconomyLinks.h"
 #include "app/ServiceLinks.h"
+#include "app/TaskLinks.h"
 #include "audio/SoundMan.h"
 #include "audio/VibrationMan.h"
 #include "economy/RedPacketMan.h"
@@ -71,7 +72,7 @@ Engine::Routine GameEntry::InitManagers() {
         Vendor::Instance().Init();
     }
     UserMan::Instance().Init();
-    // Tasks come with their own manager; its Init joins here.
+    ConnectTasksAndWithdrawal();
     RedPacketMan::Instance().Init();
     ConnectEconomy();
     SoundMan::Instance().Init();

@@ -1,0 +1,26 @@
+#include "app/TaskLinks.h"
+
+#include "economy/TaskMan.h"
+#include "economy/UIMenuItemTask.h"
+#include "engine/core/Node.h"
+#include "gameplay/GameController.h"
+#include "gameplay/WindowGameMain.h"
+
+namespace Game {
+namespace {
+
+int g_valueReached = 0;
+
+}  // namespace
+
+void ConnectTasksAndWithdrawal() {
+    TaskMan::Instance().Init();
+    BoardEvents& events = GameController::Events();
+    events.valueReached.Unsubscribe(g_valueReached);
+    g_valueReached = events.valueReached.Subscribe([](int value) { TaskMan::Instance().ReprotTask(value); });
+    WindowGameMain::features.bindMenuItemTask = [](Engine::Node* node) {
+        if (node) GKIT::UI::UIElementBase::Create<UIMenuItemTask>(node);
+    };
+}
+
+}  // namespace Game
