@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/UIButton.h"
 
 namespace Game {
@@ -28,7 +29,16 @@ void PopupRules::OnClickClose() { CloseOnce(); }
 void PopupRules::InitRules() {
     if (Engine::Node* n = FindUI<Engine::Node>("title_rules")) n->SetActive(RType == RulesType::ActivityRules);
     if (Engine::Node* n = FindUI<Engine::Node>("title_instructions")) n->SetActive(RType == RulesType::CashoutInstructions);
-    if (auto* label = FindUI<Engine::Text>("label_info")) label->SetText(Content);
+    auto* label = FindUI<Engine::Text>("label_info");
+    if (!label) return;
+    label->SetText(Content);
+    // The label grows with its text, so the scroll view scrolls over all of it.
+    Engine::Node* node = label->GetNode();
+    Engine::Vec2 size = node->Size();
+    size.y = label->PreferredSize().y;
+    node->SetSize(size);
+    if (Engine::Node* content = node->Parent())
+        if (auto* layout = content->GetComponent<Engine::VerticalLayoutGroup>()) layout->RebuildImmediate();
 }
 
 }  // namespace Game

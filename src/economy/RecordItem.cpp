@@ -35,6 +35,11 @@ void RecordItem::InitData(const WithdrawRecodeItem& record) {
     SetText("txt_score", time);
     SetText("txt_money", TextFormat::Format("{0}元", WithdrawText::Shown(record.amount.value_or(""))));
     SetText("txt_success", StatusText(record.status));
+    // Paid green, refused red, waiting orange.
+    if (auto* t = FindUI<Engine::Text>("txt_success"))
+        t->SetColor(record.status == 1   ? Engine::Color{0.2f, 0.6f, 0.25f, 1}
+                    : record.status == 2 ? Engine::Color{0.85f, 0.2f, 0.15f, 1}
+                                         : Engine::Color{0.95f, 0.55f, 0.1f, 1});
 }
 
 }  // namespace Game
