@@ -71,7 +71,8 @@ protected:
     T* Popup() const { return Game::UIMan::Instance().FindPopup<T>(); }
     std::vector<std::string> Popups() const {
         std::vector<std::string> names;
-        for (Game::WindowBase* view : Game::UIMan::Instance().OpenPopups()) names.push_back(view->Name());
+        for (Game::WindowBase* view : Game::UIMan::Instance().OpenPopups())
+            if (view->Name() != "popup_toast") names.push_back(view->Name());
         return names;
     }
 
