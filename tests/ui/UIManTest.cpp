@@ -233,10 +233,16 @@ TEST_F(UIManTest, MissingTemplateOpensNothing) {
     GKIT::GEvent::Bind("OpenPopup", count);
     Engine::LogCapture log;
     EXPECT_EQ(ui->OpenPopup<TestPopup>("uipanel/popup_missing"), nullptr);
+    // A shortcut whose template is missing hands no data to anything: the popups' label is held
+    // aside, now that the game ships the task popup.
+    auto& maps = GKIT::ResMan::Instance().maps;
+    const auto uipanel = maps.find("uipanel") != maps.end() ? maps["uipanel"] : nullptr;
+    maps.erase("uipanel");
     struct TaskPopup : PopupBase {
         void InitWithData(int) { ADD_FAILURE() << "no popup, no data"; }
     };
     EXPECT_EQ(ui->OpenPopupTask<TaskPopup>(7), nullptr);
+    if (uipanel) maps["uipanel"] = uipanel;
     EXPECT_EQ(ui->OpenWindow<TestWindow>("uipanel/window_missing"), nullptr);
     GKIT::GEvent::Release("OpenPopup", count);
     EXPECT_EQ(sent, 0);
