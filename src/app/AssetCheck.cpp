@@ -23,6 +23,13 @@
 #include "economy/PopupMoney.h"
 #include "economy/PopupNewMoney.h"
 #include "economy/PopupSuperMoney.h"
+#include "economy/PopupRules.h"
+#include "economy/PopupTask.h"
+#include "economy/PopupWeixin.h"
+#include "economy/PopupWithdrawal.h"
+#include "economy/PopupWithdrawalRecord.h"
+#include "economy/RecordItem.h"
+#include "economy/WithdrawalItem.h"
 #include "gameplay/FxBubble.h"
 #include "gameplay/FxBomb.h"
 #include "gameplay/FxHammer.h"
@@ -113,6 +120,11 @@ const ViewTemplate kViewTemplates[] = {
     {G::Address::PopupTargetMoney, &PopupTargetMoney::Needs}, {G::Address::PopupNewMoney, &PopupNewMoney::Needs},
     {G::Address::PopupHuanChongMoney, &PopupHuanChongMoney::Needs},
     {G::Address::PopupHuanChongMoneyFail, &PopupHuanChongMoneyFail::Needs}, {G::Address::PopupMoney, &PopupMoney::Needs},
+    // The withdrawal and task screens.
+    {G::Address::PopupWithdrawal, &PopupWithdrawal::Needs}, {G::Address::WithdrawalItem, &WithdrawalItem::Needs},
+    {G::Address::PopupWithdrawalRecord, &PopupWithdrawalRecord::Needs}, {G::Address::RecordItem, &RecordItem::Needs},
+    {G::Address::PopupWeixin, &PopupWeixin::Needs}, {G::Address::PopupRules, &PopupRules::Needs},
+    {G::Address::PopupTask, &PopupTask::Needs},
 };
 
 // The templates every game makes: at start (the main window, its level scene, the balls) and

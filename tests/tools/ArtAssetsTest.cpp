@@ -57,6 +57,7 @@ std::vector<AtlasCase> Atlases() {
         {"uipanel", "popup_money", "atlas_money", {"rp_panel_red", "rp_panel_gold", "rp_panel_fail", "rp_flap", "rp_seal",
                                                    "rp_coin", "rp_coins", "badge_video", "tag_anti", "bar_bg", "bar_fill",
                                                    "level_bar_bg", "level_bar_fill"}},
+        {"uipanel", "popup_withdrawal", "atlas_withdrawal", {"item_bg", "badge", "bar_fill", "cash", "wechat", "check_box", "check_tick"}},
     };
 }
 
