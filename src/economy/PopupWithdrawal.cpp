@@ -1,5 +1,7 @@
 #include "economy/PopupWithdrawal.h"
 
+#include <string>
+
 #include "config/G.h"
 #include "config/TextFormat.h"
 #include "economy/PopupRules.h"
@@ -84,6 +86,8 @@ void PopupWithdrawal::CreateItem(const WithdrawItem& item, size_t& index) {
         Engine::Node* content = FindUI<Engine::Node>("content");
         row = content ? UIMan::CreateUI<WithdrawalItem>(G::Address::WithdrawalItem, content) : nullptr;
         if (!row) return;
+        // Each row has a name of its own, so a script can tap any of them.
+        row->SetName("withdrawalItem_" + std::to_string(index));
         // A slot whose view is gone is filled again in place, so every row keeps its position.
         if (index < _withdrawItems.size()) _withdrawItems[index] = Engine::Ref<WithdrawalItem>(row);
         else _withdrawItems.emplace_back(row);

@@ -42,6 +42,7 @@ void PopupWithdrawalRecord::OnGetRecords(const std::vector<WithdrawRecodeItem>& 
     for (const WithdrawRecodeItem& record : records) {
         if (content) {
             if (auto* row = UIMan::CreateUI<RecordItem>(G::Address::RecordItem, content)) {
+                row->SetName("recordItem_" + std::to_string(_rows));
                 row->InitData(record);
                 ++_rows;
             }
