@@ -61,7 +61,8 @@ void TaskMan::CheckWithdrawTask() {
 void TaskMan::ReprotTask(int ballValue) {
     if (!Enabled()) return;
     const std::optional<PopTaskData> task = CurrentTask();
-    if (!task || task->IsWithdrawTask() || ballValue != task->extNum) return;
+    // -1 (a merge without a new ball) is never a ball value, whatever a damaged task list asks for.
+    if (ballValue <= 0 || !task || task->IsWithdrawTask() || ballValue != task->extNum) return;
     Vendor::Instance().ReportTask(ballValue);
 }
 

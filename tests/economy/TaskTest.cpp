@@ -64,6 +64,12 @@ TEST_F(Tasks, MergesOfTheMergeTasksBallAreReported) {
     EXPECT_EQ(Reports(), (std::vector<int>{1024, 1024})) << "a withdraw task and no task report nothing";
 }
 
+TEST_F(Tasks, AMergeWithoutANewBallIsNeverReported) {
+    SetTask(2, 0, 3, 0, -1);
+    TaskMan::Instance().ReprotTask(-1);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(Tasks, WithTheSwitchOffNothingIsBoundOrReported) {
     busi->answers["getOpenTask"] = false;
     TaskMan& tasks = TaskMan::Instance();
