@@ -36,6 +36,8 @@ void TaskMan::OnOpenTask(const std::any&) {
         GKIT::GLog::D(kNoTaskLog);
         return;
     }
+    // One task popup at a time: the delayed withdraw check may come while the player has it open.
+    if (auto* open = UIMan::Instance().FindPopup<PopupTask>(); open && !open->Closing()) return;
     UIMan::Instance().OpenPopupTask<PopupTask>(*task);
 }
 

@@ -110,6 +110,15 @@ TEST_F(Tasks, TheNewPlayerRedPacketOpensAWithdrawTaskOneAndAHalfSecondsLater) {
     EXPECT_TRUE(Popups().empty()) << "a merge task does not open by itself";
 }
 
+TEST_F(Tasks, TheDelayedWithdrawTaskDoesNotOpenASecondPopup) {
+    TaskMan::Instance().Init();
+    SetTask(1, 0);
+    GKIT::GEvent::Send(TaskMan::kTutorialFinishEvent);
+    GKIT::GEvent::Send(TaskMan::kOpenTaskEvent);
+    Run(2);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"popup_task"});
+}
+
 TEST_F(Tasks, NoTaskOpensNothing) {
     busi->answers["getTaskList"] = std::string();
     EXPECT_EQ(Opened(), nullptr);
