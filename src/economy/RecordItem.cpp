@@ -2,6 +2,7 @@
 
 #include "config/TextFormat.h"
 #include "economy/WithdrawText.h"
+#include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 
 namespace Game {
@@ -33,6 +34,11 @@ void RecordItem::InitData(const WithdrawRecodeItem& record) {
     const auto [month, time] = SplitDate(record.date.value_or(""));
     SetText("txt_month", month);
     SetText("txt_score", time);
+    // A date without a time stands alone in the middle of its column.
+    if (auto* t = FindUI<Engine::Text>("txt_month"); t && time.empty()) {
+        Engine::Node* n = t->GetNode();
+        n->SetAnchoredPosition({n->AnchoredPosition().x, 0});
+    }
     SetText("txt_money", TextFormat::Format("{0}元", WithdrawText::Shown(record.amount.value_or(""))));
     SetText("txt_success", StatusText(record.status));
     // Paid green, refused red, waiting orange.
