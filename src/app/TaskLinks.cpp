@@ -1,10 +1,14 @@
 #include "app/TaskLinks.h"
 
+#include "config/G.h"
+#include "economy/PopupFinalreward.h"
+#include "economy/PopupWithdrawal.h"
 #include "economy/TaskMan.h"
 #include "economy/UIMenuItemTask.h"
 #include "engine/core/Node.h"
 #include "gameplay/GameController.h"
 #include "gameplay/WindowGameMain.h"
+#include "ui/UIMan.h"
 
 namespace Game {
 namespace {
@@ -21,6 +25,7 @@ void ConnectTasksAndWithdrawal() {
     WindowGameMain::features.bindMenuItemTask = [](Engine::Node* node) {
         if (node) GKIT::UI::UIElementBase::Create<UIMenuItemTask>(node);
     };
+    PopupFinalrewardAward::openWithdrawal = [] { UIMan::Instance().OpenPopup<PopupWithdrawal>(G::Address::PopupWithdrawal); };
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/WindowGameMain.h"
 
+#include "economy/PopupFinalreward.h"
 #include "economy/PopupTask.h"
 #include "economy/TaskMan.h"
 #include "economy/UIMenuItemTask.h"
@@ -256,6 +257,12 @@ TEST_F(Tasks, WithTheSwitchOffTheButtonIsHidden) {
     EXPECT_EQ(GKIT::GEvent::Count(TaskMan::kOpenTaskEvent), 0u);
     WindowGameMain::features = {};
     GameController::Events().Clear();
+}
+
+TEST_F(TaskButton, TheFinalRewardPrizeOpensTheWithdrawalPopup) {
+    ASSERT_TRUE(PopupFinalrewardAward::openWithdrawal);
+    PopupFinalrewardAward::openWithdrawal();
+    EXPECT_EQ(Popups(), std::vector<std::string>{"popup_withdrawal"});
 }
 
 TEST_F(TaskButton, MergedBallsReachTheTaskManager) {
