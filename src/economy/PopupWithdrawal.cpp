@@ -9,6 +9,7 @@
 #include "economy/WithdrawalItem.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
 #include "ui/UIButton.h"
@@ -76,6 +77,9 @@ void PopupWithdrawal::OnWithDrawConfig(const WithdrawConfig& config) {
     }
     if (config.withdrawConfigs)
         for (const WithdrawItem& item : *config.withdrawConfigs) CreateItem(item, index);
+    // The rows stand in their places at once, not a frame later.
+    if (Engine::Node* content = FindUI<Engine::Node>("content"))
+        if (auto* layout = content->GetComponent<Engine::VerticalLayoutGroup>()) layout->RebuildImmediate();
 }
 
 void PopupWithdrawal::CreateItem(const WithdrawItem& item, size_t& index) {

@@ -6,6 +6,7 @@
 #include "economy/WithdrawText.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "sdk/Vendor.h"
 #include "ui/UIButton.h"
 #include "ui/UIMan.h"
@@ -49,6 +50,8 @@ void PopupWithdrawalRecord::OnGetRecords(const std::vector<WithdrawRecodeItem>& 
         }
         if (record.status == 1) moneyNume += WithdrawText::Parse(record.amount.value_or("")).value_or(0.0f);
     }
+    if (content)
+        if (auto* layout = content->GetComponent<Engine::VerticalLayoutGroup>()) layout->RebuildImmediate();
     WriteTotal();
 }
 

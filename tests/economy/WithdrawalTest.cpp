@@ -205,6 +205,15 @@ TEST_F(Withdrawal, ARefreshWithMoreOptionsAddsRowsAndKeepsEachEarlierRowOnItsOwn
     EXPECT_EQ(first->Item().id, 9);
 }
 
+TEST_F(Withdrawal, RowsStandInTheirPlacesAsSoonAsTheListIsBuilt) {
+    PopupWithdrawal* popup = Open(Config(json::array({Option(1, "0.3", 1), Option(2, "5", 0), Option(3, "9", 0)})));
+    const auto rows = popup->ShownRows();
+    ASSERT_EQ(rows.size(), 3u);
+    // Before any frame has run: each row below the one before it.
+    EXPECT_GT(rows[0]->GetNode()->LocalPosition().y, rows[1]->GetNode()->LocalPosition().y);
+    EXPECT_GT(rows[1]->GetNode()->LocalPosition().y, rows[2]->GetNode()->LocalPosition().y);
+}
+
 TEST_F(Withdrawal, ConfigurationsOfAnyShapeShowWhatCanBeShown) {
     PopupWithdrawal* popup = Open(Config(json::array()));
     EXPECT_TRUE(popup->ShownRows().empty());
