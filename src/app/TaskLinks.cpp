@@ -4,6 +4,7 @@
 #include "economy/PopupFinalreward.h"
 #include "economy/PopupWithdrawal.h"
 #include "economy/TaskMan.h"
+#include "economy/UIMoneyProgress.h"
 #include "economy/UIMenuItemTask.h"
 #include "engine/core/Node.h"
 #include "gameplay/GameController.h"
@@ -26,6 +27,7 @@ void ConnectTasksAndWithdrawal() {
         if (node) GKIT::UI::UIElementBase::Create<UIMenuItemTask>(node);
     };
     PopupFinalrewardAward::openWithdrawal = [] { UIMan::Instance().OpenPopup<PopupWithdrawal>(G::Address::PopupWithdrawal); };
+    UIMoneyProgress::OpenWithdrawal = [] { UIMan::Instance().OpenPopup<PopupWithdrawal>(G::Address::PopupWithdrawal); };
 }
 
 }  // namespace Game

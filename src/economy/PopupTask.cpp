@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "config/TextFormat.h"
+#include "economy/PopupMoney.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,10 +12,6 @@
 #include "sdk/Vendor.h"
 #include "ui/UIButton.h"
 #include "ui/UIMan.h"
-#if __has_include("economy/PopupMoney.h")
-#include "economy/PopupMoney.h"
-#define PLUMORY_HAS_POPUP_MONEY 1
-#endif
 
 namespace Game {
 
@@ -132,9 +129,7 @@ void PopupTask::OnClickReward() {
     Vendor::Instance().GetTaskReward(_data->taskId, [self](const TaskRewardData& answer) {
         // The reward was granted whether or not the popup is still there: the player sees it.
         if (answer.Success()) {
-#ifdef PLUMORY_HAS_POPUP_MONEY
             UIMan::Instance().OpenPopupMoney<PopupMoney>(answer.amount.value_or(""), PopupMoneyType::Task);
-#endif
         } else {
             UIMan::Instance().Toast(answer.msg.value_or(""));
         }

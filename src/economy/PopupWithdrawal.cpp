@@ -4,6 +4,7 @@
 
 #include "config/G.h"
 #include "config/TextFormat.h"
+#include "economy/PopupMoney.h"
 #include "economy/PopupRules.h"
 #include "economy/PopupWithdrawalRecord.h"
 #include "economy/WithdrawalItem.h"
@@ -14,10 +15,6 @@
 #include "sdk/Vendor.h"
 #include "ui/UIButton.h"
 #include "ui/UIMan.h"
-#if __has_include("economy/PopupMoney.h")
-#include "economy/PopupMoney.h"
-#define PLUMORY_HAS_POPUP_MONEY 1
-#endif
 
 namespace Game {
 
@@ -125,9 +122,7 @@ void PopupWithdrawal::OnRewardEvent(const WithdrawItem& item) {
 void PopupWithdrawal::OnWithdrawAnswer(const WithdrawResult& result) {
     _withdrawing = false;
     if (result.Success()) {
-#ifdef PLUMORY_HAS_POPUP_MONEY
         UIMan::Instance().OpenPopup<PopupMoneySuccess>(G::Address::PopupMoneySuccess);
-#endif
         UIMan::Instance().Toast(kSucceeded);
     }
     if (result.refresh) RequestConfig();

@@ -8,6 +8,7 @@
 #include "gameplay/WindowGameMain.h"
 
 #include "economy/PopupFinalreward.h"
+#include "economy/PopupMoney.h"
 #include "economy/PopupTask.h"
 #include "economy/TaskMan.h"
 #include "economy/UIMenuItemTask.h"
@@ -195,6 +196,19 @@ TEST_F(Tasks, TheClaimAsksOnceAndItsAnswerClosesThePopup) {
     EXPECT_EQ(toasts, std::vector<std::string>{"今日已领取"});
     Run(1);
     EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(Tasks, AGrantedClaimShowsTheTaskResultWithTheHostsAmount) {
+    SetTask(2, 2);
+    PopupTask* popup = Opened();
+    Click(popup, "btn_reward");
+    Send(Message("task_reward", {{"code", "0"}, {"msg", "领取成功"}, {"amount", "1.50"}}));
+    Run(0.5);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"popup_money"});
+    auto* result = Popup<PopupMoney>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(TextOf(result, "txt_rewards"), "任务已完成\r\n<#F4D405>恭喜获得奖励+1.50元</color>");
+    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(Tasks, WithdrawalButtonOpensTheHostsPageAndCloses) {

@@ -244,6 +244,7 @@ TEST_F(Withdrawal, RepeatedTapsSendOneRequestAndTheAnswerRebuildsTheList) {
     EXPECT_EQ(Calls("getNewWithdrawConfig"), 1u);
     Send(Message("withdraw", {{"code", "0"}, {"msg", "领取成功"}, {"refresh", true}}));
     EXPECT_EQ(toasts, std::vector<std::string>{"您已成功提现!"});
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"popup_withdrawal", "popup_money_success"}));
     EXPECT_EQ(Calls("getNewWithdrawConfig"), 2u);
     Send(Config(json::array({Option(1, "0.3", 1, 0), Option(2, "5", 0)})));
     EXPECT_EQ(popup->ShownRows().size(), 2u);
