@@ -9,7 +9,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
         libopenal-dev libimgui-dev \
         librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core \
-        clang python3
+        clang python3 openjdk-17-jdk-headless
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
