@@ -24,6 +24,9 @@ public final class HostControl {
     /** Queues `count` messages at once, half balance pushes, half malformed. */
     public static void flood(int count) { HostSim.get().flood(count); }
 
+    /** As at a new start of the app: state read again from its file, offers and answers dropped. */
+    public static void restart() { HostSim.get().restart(); }
+
     /** The balance in yuan, as the host keeps it. */
-    public static String balance() { return HostSim.get().userAmount(); }
+    public static String balance() { return HostSim.get().balanceText(); }
 }

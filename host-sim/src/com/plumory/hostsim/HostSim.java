@@ -100,7 +100,7 @@ public final class HostSim {
 
     private final Random random;
     private final Path stateFile;
-    private final Map<String, Object> state;
+    private Map<String, Object> state;
     private final Map<String, Offer> offers = new HashMap<>();
     private int mergesSinceOffer;
     private boolean newPlayerScheduled;
@@ -135,6 +135,17 @@ public final class HostSim {
         Thread sender = new Thread(this::sendLoop, "host-sim-sender");
         sender.setDaemon(true);
         sender.start();
+    }
+
+    /** As at a new start of the app: the state read again from its file, offers not taken gone. */
+    public synchronized void restart() {
+        state = load();
+        offers.clear();
+        mergesSinceOffer = 0;
+        newPlayerScheduled = false;
+        synchronized (lock) {
+            queue.clear();
+        }
     }
 
     static double rateFrom(String text) {
@@ -366,6 +377,8 @@ public final class HostSim {
         }
         return yuan(num("cents"));
     }
+
+    public synchronized String balanceText() { return yuan(num("cents")); }
 
     private void offer(int source, long minCents, long maxCents, long delay) {
         String id = new UUID(random.nextLong(), random.nextLong()).toString();
