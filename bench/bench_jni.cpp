@@ -83,7 +83,30 @@ void BM_JavaThreadMessageToHandler(benchmark::State& state) {
     if (counter->received != static_cast<int64_t>(state.iterations()) * batch) state.SkipWithError("messages lost");
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_JavaThreadMessageToHandler)->Arg(10)->Arg(1000);
+BENCHMARK(BM_JavaThreadMessageToHandler)->Arg(1000);
+
+// One iteration: the main thread hands a text to a waiting Java thread, which sends it; frames
+// run (empty scene) until the handler has it. The latency of one message, host to handler.
+void BM_JavaThreadMessageLatency(benchmark::State& state) {
+    auto c = Target();
+    if (!c) return state.SkipWithError("no Java VM");
+    Runtime runtime;
+    Node* node = Node::Create("ZorvSdkCallback");
+    auto* counter = node->AddComponent<Counter>();
+    c->CallVoid("startRelay", std::vector<JavaValue>{std::string("ZorvSdkCallback"), std::string("callback")});
+    const std::vector<JavaValue> args{std::string(R"({"action":"sync_amount","jsonData":""})")};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = counter->received;
+        c->CallVoid("relay", args);
+        while (counter->received == before) {
+            runtime.Frame(1.0 / 60.0);
+            ++frames;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JavaThreadMessageLatency);
 
 }  // namespace
 

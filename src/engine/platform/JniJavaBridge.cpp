@@ -404,7 +404,10 @@ JniJavaBridge* JniJavaBridge::StartDesktop(const DesktopOptions& options, std::s
     if (lib.empty()) {
         if (error) {
             *error = "no Java VM found (set JAVA_HOME; looked for";
-            for (const auto& p : tried) *error += " " + p.string();
+            for (const auto& p : tried) {
+                error->push_back(' ');
+                error->append(p.string());
+            }
             *error += ")";
         }
         return nullptr;

@@ -2,6 +2,8 @@ package com.plumory.bridgetest;
 
 import com.plumory.engine.GameMessages;
 
+import java.util.concurrent.LinkedBlockingQueue;
+
 /** Static methods and fields the bridge tests call: one of each argument and result type. */
 public final class BridgeTarget {
     private BridgeTarget() {}
@@ -52,4 +54,23 @@ public final class BridgeTarget {
         t.start();
         t.join();
     }
+
+    private static final LinkedBlockingQueue<String> relayed = new LinkedBlockingQueue<>();
+    private static Thread relay;
+
+    /** One long-lived Java thread that sends every text handed to relay(), as a host's does. */
+    public static synchronized void startRelay(String object, String method) {
+        if (relay != null) return;
+        relay = new Thread(() -> {
+            try {
+                while (true) GameMessages.sendMessage(object, method, relayed.take());
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        }, "bridge-test-relay");
+        relay.setDaemon(true);
+        relay.start();
+    }
+
+    public static void relay(String text) { relayed.add(text); }
 }
