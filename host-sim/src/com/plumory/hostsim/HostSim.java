@@ -97,6 +97,8 @@ public final class HostSim {
 
     volatile double videoFailureRate;
     volatile boolean chaos;
+    volatile int floodPerSecond;
+    private long floodedSecond = -1;
 
     private final Random random;
     private final Path stateFile;
@@ -129,6 +131,12 @@ public final class HostSim {
         random = new Random(s);
         videoFailureRate = rateFrom(System.getenv("PLUMORY_HOSTSIM_VIDEO_FAILURE"));
         chaos = "1".equals(System.getenv("PLUMORY_HOSTSIM_CHAOS"));
+        try {
+            String flood = System.getenv("PLUMORY_HOSTSIM_FLOOD");
+            floodPerSecond = flood != null ? Math.max(0, Integer.parseInt(flood)) : 0;
+        } catch (NumberFormatException e) {
+            log("PLUMORY_HOSTSIM_FLOOD is not a whole number; no flood");
+        }
         String dir = System.getProperty("plumory.dataDir");
         stateFile = dir != null && !dir.isEmpty() ? Paths.get(dir, STATE_FILE) : null;
         state = load();
@@ -181,6 +189,10 @@ public final class HostSim {
             driven = true;
             drivenWallMs = wallMs;
             drivenGameMs = Math.max(drivenGameMs, gameMs);
+            if (floodPerSecond > 0 && drivenGameMs / 1000 != floodedSecond) {
+                floodedSecond = drivenGameMs / 1000;
+                flood(floodPerSecond);
+            }
             lock.notifyAll();
             long deadline = System.nanoTime() + 2_000_000_000L;
             while ((sending > 0 || (!queue.isEmpty() && queue.peek().due <= drivenGameMs))) {
