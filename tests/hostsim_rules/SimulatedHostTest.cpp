@@ -153,6 +153,9 @@ TEST_F(SimulatedHost, HasEveryRedPacketSourceAndTheQueriesAnswerAtOnce) {
     EXPECT_EQ(busi->CallLong("getCDRewardCD"), 300);
     EXPECT_EQ(sdk->CallLong("getCurrentTime"), wall);
     EXPECT_FALSE(Json::parse(busi->CallString("getRotaryTableConfig"))["luckyDrawList"].empty());
+    const Json guide = Json::parse(busi->CallString("getGuideBubblesText"));
+    EXPECT_EQ(guide["firstValue"], "300.00") << "what is left to earn before the 300 yuan withdrawal";
+    EXPECT_EQ(guide["secondValue"], "300");
 }
 
 TEST_F(SimulatedHost, OffersComeAFewFramesAfterEveryThirdMergeAndATakenOneIsCreditedOnce) {

@@ -815,6 +815,8 @@ public final class HostSim {
     }
 
     public synchronized String guideText() {
-        return Json.write(Json.obj("phase", 1L, "firstValue", yuan(num("cents")), "secondValue", "300", "showTime", 30L, "intervalTime", 90L));
+        // "earn this much more to withdraw 300"
+        long left = Math.max(0, 30000 - num("cents"));
+        return Json.write(Json.obj("phase", 1L, "firstValue", yuan(left), "secondValue", "300", "showTime", 30L, "intervalTime", 90L));
     }
 }
