@@ -199,6 +199,25 @@ JNIEnv* EnvOf(JavaVM* vm) {
     return env;
 }
 
+// The class of that (dotted) name from a class loader, as a local reference; null when it has
+// none (the exception is left pending for the caller).
+jclass LoadThroughLoader(JNIEnv* env, jobject loader, std::string_view dotted) {
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (!loaderClass) return nullptr;
+    jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    env->DeleteLocalRef(loaderClass);
+    if (!loadClass) return nullptr;
+    jstring name = ToJava(env, dotted);
+    if (!name) return nullptr;
+    auto found = static_cast<jclass>(env->CallObjectMethod(loader, loadClass, name));
+    env->DeleteLocalRef(name);
+    if (env->ExceptionCheck()) {
+        if (found) env->DeleteLocalRef(found);
+        return nullptr;
+    }
+    return found;
+}
+
 // ---- messages from Java to the main thread
 
 std::atomic<int64_t> g_pending{0};
@@ -486,6 +505,10 @@ void JniJavaBridge::RegisterMessages() {
     JNINativeMethod methods[] = {{const_cast<char*>("sendMessage"),
                                   const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
                                   reinterpret_cast<void*>(&SendMessage)}};
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID getLoader = classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+    if (jobject loader = getLoader ? env->CallObjectMethod(cls, getLoader) : nullptr) _loader = env->NewGlobalRef(loader);
+    TakeException(env);
     if (env->RegisterNatives(cls, methods, 1) != JNI_OK) {
         auto ex = TakeException(env);
         Log::Error(std::string("Java bridge: cannot register ") + kMessagesClass + ".sendMessage" + (ex ? ": " + *ex : ""));
@@ -498,6 +521,10 @@ std::shared_ptr<JavaClass> JniJavaBridge::FindClass(std::string_view className) 
     JNIEnv* env = EnvOf(_vm);
     if (!env) return nullptr;
     jclass local = env->FindClass(SlashName(className).c_str());
+    if (!local && _loader) {
+        TakeException(env);
+        local = LoadThroughLoader(env, static_cast<jobject>(_loader), className);
+    }
     if (!local) {
         auto ex = TakeException(env);
         Log::Info("Java bridge: class " + std::string(className) + " not found" + (ex ? " (" + *ex + ")" : ""));
@@ -510,6 +537,14 @@ std::shared_ptr<JavaClass> JniJavaBridge::FindClass(std::string_view className) 
 }
 
 }  // namespace Engine
+
+#if defined(__ANDROID__)
+// On a device the game is a library the application loads: its VM becomes the bridge's.
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    if (Engine::JniJavaBridge* bridge = Engine::JniJavaBridge::Attach(vm)) Engine::JavaBridge::SetInstance(bridge);
+    return JNI_VERSION_1_6;
+}
+#endif
 
 #else  // built without a JDK: no VM can be had
 

@@ -69,6 +69,10 @@ private:
     void RegisterMessages();
 
     JavaVM* _vm;
+    // The class loader of the game's own Java classes (a global reference, or null). A thread the
+    // game attached to the VM looks classes up through the system class loader, which on a device
+    // does not know the application's classes; lookups that fail there are asked of this one.
+    void* _loader = nullptr;
     bool _messagesRegistered = false;
     std::atomic<int64_t> _dropped{0};
     std::vector<std::filesystem::path> _classPath;

@@ -148,13 +148,16 @@ TEST(JniJavaBridgeTest, ManyCallsLeaveNoLocalReferencesBehind) {
 TEST(JniJavaBridgeTest, CallsFromAnotherThreadAttachIt) {
     auto c = Target();
     ASSERT_TRUE(c);
-    int answer = 0;
+    int answer = 0, looked = 0;
     std::thread t([&] {
         const std::vector<JavaValue> two{int32_t{20}, int32_t{22}};
         answer = c->CallInt("add", two);
+        // A class looked up from a thread the game attached.
+        if (auto own = Bridge().FindClass(kTarget)) looked = own->CallInt("add", two);
     });
     t.join();
     EXPECT_EQ(answer, 42);
+    EXPECT_EQ(looked, 42);
 }
 
 class Recorder : public Component, public MessageReceiver {
