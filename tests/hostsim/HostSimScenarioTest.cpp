@@ -70,6 +70,33 @@ TEST_F(HostSim, AFloodOfHostMessagesIsSurvived) {
     EXPECT_EQ(Board(next.Last()).size(), 3u) << "the board was saved";
 }
 
+TEST_F(HostSim, ASkillsRewardedVideoPlaysASecondAndEarnsTheSkill) {
+    WriteText(Data() / "host-sim.json", R"({"newPlayerTaken":true})");
+    const std::string window = "UIRoot/root_node/layer_content/window_game_main/";
+    const std::string bomb = "tap " + window + "bomb/btn_skill\n";
+    const std::string reward = kPopups + "popup_reward_props/root/";
+    // Five balls on the floor; the day's gift bomb is thrown, then a press with none left asks
+    // the host for a video.
+    std::string script = "until Playing\n";
+    for (int i = 0; i < 5; ++i) script += "spawn " + std::to_string(4 << i) + " " + std::to_string(-400 + 200 * i) + " -600\n";
+    script += "wait 2\n" + bomb + "wait 2\n" + bomb + "wait 0.5\ndump\nwait 1\ndump\ntap " + reward +
+              "btn_reward\nwait 1\ndump\n";
+    const Result r = Play(script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["user"]["bombNum"], 0);
+    EXPECT_EQ(r.dumps[0]["popups"], Json::array()) << "the video is still playing";
+    EXPECT_EQ(r.dumps[1]["popups"], Json::array({"popup_reward_props"}));
+    EXPECT_EQ(r.Last()["user"]["bombNum"], 1);
+
+    ::setenv("PLUMORY_HOSTSIM_VIDEO_FAILURE", "1", 1);
+    std::filesystem::remove(SaveFile());
+    const Result failed = Play(script.substr(0, script.find("tap " + reward)));
+    ASSERT_EQ(failed.code, 0) << failed.log;
+    EXPECT_EQ(failed.Last()["popups"], Json::array()) << "a failed video earns nothing";
+    EXPECT_EQ(failed.Last()["user"]["bombNum"], 0);
+}
+
 TEST_F(HostSim, WithoutItsJarsTheGamePlaysWithoutAHostAndSaysSoOnce) {
     ::setenv("PLUMORY_JAVA_DIR", (Data() / "nowhere").c_str(), 1);
     const Result r = Play("until Playing\ndrop 0\nwait 2\ndump\n");
