@@ -65,8 +65,8 @@ public:
     int64_t received = 0;
 };
 
-// One iteration: a Java thread sends `batch` messages (and is joined), then one frame delivers
-// them to the receiver; the time is per message.
+// One iteration: a Java thread sends `batch` messages (and is joined), then frames deliver them
+// to the receiver (200 a frame); the time is per message.
 void BM_JavaThreadMessageToHandler(benchmark::State& state) {
     auto c = Target();
     if (!c) return state.SkipWithError("no Java VM");
@@ -76,11 +76,14 @@ void BM_JavaThreadMessageToHandler(benchmark::State& state) {
     const int batch = static_cast<int>(state.range(0));
     const std::vector<JavaValue> args{std::string("ZorvSdkCallback"), std::string("callback"),
                                       std::string(R"({"action":"sync_amount","jsonData":""})"), int32_t{batch}};
+    int64_t expected = 0;
     for (auto _ : state) {
         c->CallVoid("sendFromThreadAndWait", args);
-        runtime.Frame(1.0 / 60.0);
+        expected += batch;
+        // A frame hands over at most JniJavaBridge::kMaxMessagesPerFrame; the rest follow.
+        for (int i = 0; i < 1000 && counter->received < expected; ++i) runtime.Frame(1.0 / 60.0);
     }
-    if (counter->received != static_cast<int64_t>(state.iterations()) * batch) state.SkipWithError("messages lost");
+    if (counter->received != expected) state.SkipWithError("messages lost");
     state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(BM_JavaThreadMessageToHandler)->Arg(1000);

@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -220,35 +221,89 @@ jclass LoadThroughLoader(JNIEnv* env, jobject loader, std::string_view dotted) {
 
 // ---- messages from Java to the main thread
 
-std::atomic<int64_t> g_pending{0};
-std::atomic<int64_t> g_droppedUnreported{0};
+// Messages wait in the bridge's inbox, in the order sent. One delivery task at a time sits in
+// the main thread's queue; it hands over at most kMaxMessagesPerFrame messages and, when more
+// wait, queues itself for the next frame. So a host that floods the game spreads its messages
+// over frames instead of stalling one, and past kMaxPendingMessages the excess is dropped.
+struct Message {
+    std::string object, method, text;
+};
+
+std::mutex g_inboxMutex;
+std::deque<Message> g_inbox;
+int64_t g_droppedUnreported = 0;
+uint64_t g_lastGeneration = 0;
+// The generation of the delivery task in the main thread's queue; 0 when none is.
+std::atomic<uint64_t> g_queuedGeneration{0};
 std::atomic<int64_t>* g_droppedTotal = nullptr;
+
+void QueueDelivery();
+
+// Gives up the queued slot when its task is gone without having run: dropped with a runtime that
+// ended before its next frame, or never queued at all.
+struct DeliveryTicket {
+    uint64_t generation;
+    ~DeliveryTicket() {
+        uint64_t expected = generation;
+        g_queuedGeneration.compare_exchange_strong(expected, 0);
+    }
+};
+
+void Deliver(const std::shared_ptr<DeliveryTicket>& ticket) {
+    std::vector<Message> batch;
+    int64_t dropped = 0;
+    bool more = false;
+    {
+        std::lock_guard lock(g_inboxMutex);
+        while (!g_inbox.empty() && batch.size() < static_cast<size_t>(JniJavaBridge::kMaxMessagesPerFrame)) {
+            batch.push_back(std::move(g_inbox.front()));
+            g_inbox.pop_front();
+        }
+        more = !g_inbox.empty();
+        dropped = std::exchange(g_droppedUnreported, 0);
+        uint64_t expected = ticket->generation;
+        g_queuedGeneration.compare_exchange_strong(expected, 0);
+    }
+    if (dropped > 0)
+        Log::Warning("Java bridge: " + std::to_string(dropped) +
+                     " host messages dropped (no object or method named, or too many waiting)");
+    if (more) QueueDelivery();
+    // A receiver may run a frame's worth of game code; nothing of the inbox is held meanwhile.
+    for (const Message& m : batch) MessageDelivery::Deliver(m.object, m.method, m.text);
+}
+
+// With the inbox lock held (a ticket's destructor takes no lock, so one may die here).
+void QueueDeliveryLocked() {
+    if (g_queuedGeneration.load() != 0) return;
+    const uint64_t generation = ++g_lastGeneration;
+    g_queuedGeneration.store(generation);
+    auto ticket = std::make_shared<DeliveryTicket>(generation);
+    if (!Runtime::PostToCurrent([ticket] { Deliver(ticket); })) {
+        uint64_t expected = generation;
+        g_queuedGeneration.compare_exchange_strong(expected, 0);
+    }
+}
+
+void QueueDelivery() {
+    std::lock_guard lock(g_inboxMutex);
+    QueueDeliveryLocked();
+}
 
 void JNICALL SendMessage(JNIEnv* env, jclass, jstring objectName, jstring method, jstring text) {
     if (!objectName || !method) {
-        g_droppedUnreported.fetch_add(1);
+        std::lock_guard lock(g_inboxMutex);
+        ++g_droppedUnreported;
         return;
     }
-    std::string obj = FromJava(env, objectName);
-    std::string m = FromJava(env, method);
-    std::string t = FromJava(env, text);
-    if (g_pending.load() >= JniJavaBridge::kMaxPendingMessages) {
-        g_droppedUnreported.fetch_add(1);
+    Message m{FromJava(env, objectName), FromJava(env, method), FromJava(env, text)};
+    std::lock_guard lock(g_inboxMutex);
+    if (static_cast<int64_t>(g_inbox.size()) >= JniJavaBridge::kMaxPendingMessages) {
+        ++g_droppedUnreported;
         if (g_droppedTotal) g_droppedTotal->fetch_add(1);
         return;
     }
-    g_pending.fetch_add(1);
-    const bool posted = Runtime::PostToCurrent([obj = std::move(obj), m = std::move(m), t = std::move(t)] {
-        g_pending.fetch_sub(1);
-        if (const int64_t dropped = g_droppedUnreported.exchange(0); dropped > 0)
-            Log::Warning("Java bridge: " + std::to_string(dropped) +
-                         " host messages dropped (no object/method named, or too many waiting)");
-        MessageDelivery::Deliver(obj, m, t);
-    });
-    if (!posted) {
-        g_pending.fetch_sub(1);
-        g_droppedUnreported.fetch_add(1);
-    }
+    g_inbox.push_back(std::move(m));
+    QueueDeliveryLocked();
 }
 
 // ---- classes

@@ -29,14 +29,16 @@ namespace Engine {
 // Messages from Java: the class "com.plumory.engine.GameMessages" declares
 //     static native void sendMessage(String objectName, String method, String text);
 // which this bridge registers. Any Java thread may call it; the message is posted to the main
-// thread's queue and delivered there to the named scene object (MessageDelivery), exactly as a
-// device host addresses "ZorvSdkCallback" / "callback".
+// thread's queue and delivered there, in the order sent, to the named scene object
+// (MessageDelivery), exactly as a device host addresses "ZorvSdkCallback" / "callback".
 class JniJavaBridge final : public JavaBridge {
 public:
     static constexpr const char* kMessagesClass = "com.plumory.engine.GameMessages";
     // Messages waiting for the main thread beyond this many are dropped (and counted in the log):
     // a host flooding the game cannot grow its queue without end.
     static constexpr int64_t kMaxPendingMessages = 100000;
+    // At most this many messages are handed to the game in one frame; the rest wait their turn.
+    static constexpr int kMaxMessagesPerFrame = 200;
 
     struct DesktopOptions {
         std::vector<std::filesystem::path> classPath;

@@ -227,9 +227,30 @@ TEST(JniJavaBridgeTest, AFloodBeyondTheQueueLimitIsCountedNotKept) {
     EXPECT_EQ(Bridge().DroppedMessages() - droppedBefore, 500);
     LogCapture log;
     runtime.Frame(1.0 / 60.0);
-    EXPECT_EQ(recorder->received.size(), static_cast<size_t>(JniJavaBridge::kMaxPendingMessages));
-    EXPECT_EQ(recorder->received.front(), "f0");
+    // A frame takes its share and no more; the rest follow, in order, on the next frames.
+    EXPECT_EQ(recorder->received.size(), static_cast<size_t>(JniJavaBridge::kMaxMessagesPerFrame));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "500 host messages dropped"));
+    const int frames = static_cast<int>(JniJavaBridge::kMaxPendingMessages / JniJavaBridge::kMaxMessagesPerFrame);
+    runtime.RunFrames(frames);
+    ASSERT_EQ(recorder->received.size(), static_cast<size_t>(JniJavaBridge::kMaxPendingMessages));
+    for (size_t i = 0; i < recorder->received.size(); i += 997) EXPECT_EQ(recorder->received[i], "f" + std::to_string(i));
+    EXPECT_EQ(recorder->received.back(), "f" + std::to_string(JniJavaBridge::kMaxPendingMessages - 1));
+}
+
+TEST(JniJavaBridgeTest, MessagesLeftByARuntimeThatEndedReachTheNextOne) {
+    auto c = Target();
+    ASSERT_TRUE(c);
+    const std::vector<JavaValue> args{std::string("ZorvSdkCallback"), std::string("callback"), std::string("r"),
+                                      int32_t{3}};
+    {
+        Runtime first;
+        c->CallVoid("sendFromThreadAndWait", args);
+    }  // ends with its delivery still queued
+    Runtime second;
+    auto* recorder = Node::Create("ZorvSdkCallback")->AddComponent<Recorder>();
+    c->CallVoid("sendFromThreadAndWait", args);
+    second.RunFrames(2);
+    EXPECT_EQ(recorder->received, (std::vector<std::string>{"r0", "r1", "r2", "r0", "r1", "r2"}));
 }
 
 }  // namespace
