@@ -14,7 +14,6 @@ namespace {
 const std::string kPopups = "UIRoot/root_node/layer_popup/";
 const std::string kMoneyLabel = "UIRoot/root_node/layer_content/window_game_main/top/withdrawal/money_bg/txt_money";
 
-#if PLUMORY_HAS_RED_PACKETS
 using Names = std::vector<std::string>;
 Names Popups(const Json& dump) { return dump["popups"].get<Names>(); }
 
@@ -48,7 +47,6 @@ std::string ThreeMerges() {
 const std::string kTakeNewPlayerPacket =
     "until Playing\nwait 2.5\ntap " + kPopups + "popup_new_money/root/btn_reward\nwait 2\n";
 
-#endif
 
 class HostSim : public GameRun {
 protected:
@@ -106,8 +104,7 @@ TEST_F(HostSim, AFloodOfHostMessagesIsSurvived) {
     EXPECT_EQ(Board(next.Last()).size(), 3u) << "the board was saved";
 }
 
-#if PLUMORY_HAS_RED_PACKETS
-// ---- the red-packet flow, end to end (built once the red-packet manager is in the tree)
+// ---- the red-packet flow, end to end
 
 TEST_F(HostSim, ANewPlayerIsOfferedThePacketAndTakingItRaisesTheHostsBalance) {
     const Result r = Play("until Playing\nwait 2.5\ndump\ntap " + kPopups + "popup_new_money/root/btn_reward\nwait 2\ndump\n");
@@ -206,7 +203,6 @@ TEST_F(HostSim, AMisbehavingHostIsLoggedAndThePlayerLosesNothing) {
     EXPECT_EQ(next.Last()["user"], saved);
     EXPECT_EQ(next.Last()["money"], money);
 }
-#endif
 
 TEST_F(HostSim, ASkillsRewardedVideoPlaysASecondAndEarnsTheSkill) {
     WriteText(Data() / "host-sim.json", R"({"newPlayerTaken":true})");
