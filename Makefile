@@ -1,5 +1,5 @@
 # The README's commands. `make test` alone takes a fresh Debian 12 machine to green tests.
-.PHONY: deps play test test-asan soak bench art-sheet clean
+.PHONY: deps play play-sim test test-hostsim test-asan soak bench art-sheet clean
 
 # Debian packages the build needs. Installed ones are skipped, so a second run is instant.
 DEPS := cmake ninja-build g++ pkg-config \
@@ -9,7 +9,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
         libopenal-dev libimgui-dev \
         librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core \
-        clang python3
+        clang python3 openjdk-17-jdk-headless
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -24,15 +24,33 @@ deps:
 	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
+# `make play HOST=sim` (or `make play-sim`) plays against the host simulator (host-sim/README.md).
+ifeq ($(HOST),sim)
+play: play-sim
+else
 play: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./build/release/plumory $(ARGS)
+endif
+
+play-sim: deps
+	cmake --preset hostsim
+	cmake --build --preset hostsim -j $(JOBS)
+	./build/hostsim/plumory $(ARGS)
 
 test: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	@if command -v javac >/dev/null 2>&1; then $(MAKE) --no-print-directory test-hostsim; \
+	 else echo "make test: no JDK, the host-simulator scenarios are skipped"; fi
+
+# The game against the host simulator: only the executable and its scenarios are built.
+test-hostsim:
+	cmake --preset hostsim
+	cmake --build --preset hostsim -j $(JOBS)
+	ctest --preset hostsim -j $(JOBS)
 
 test-asan: deps
 	cmake --preset asan

@@ -9,6 +9,7 @@
 #include "app/ComponentTypes.h"
 #include "app/GameAutomation.h"
 #include "app/GameEntry.h"
+#include "app/HostSimulator.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/Screenshot.h"
 #include "engine/automation/ScriptParser.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
                                                             std::move(driverOptions));
     }
 
+#if PLUMORY_HOST_SIM
+    Game::StartHostSimulator(app.GetRuntime(), options.seed);
+#endif
     // The start scene: its entry object runs the start-up sequence.
     Game::GameEntry::Instance();
     // A scripted headless run starts with nothing loading, so that its frames repeat exactly.

@@ -50,7 +50,10 @@ int VantaBusiSDKAndroid::Int(std::string_view op, std::string_view method, Args 
     if (!_installed) return notInstalled;
     Log::D(Describe(op, args));
     const auto a = ToVector(args);
-    return ZorvBusiSDK->CallInt(method, a);
+    // A call that fails (the host threw, or has no such method) answers as a missing host does.
+    const auto answer = ZorvBusiSDK->CallStatic(method, a, Engine::JavaType::Int);
+    const int32_t* value = answer ? std::get_if<int32_t>(&*answer) : nullptr;
+    return value ? *value : notInstalled;
 }
 
 int64_t VantaBusiSDKAndroid::Long(std::string_view op, std::string_view method) {
@@ -170,7 +173,9 @@ int VantaBusiSDKAndroid::GetBallScore(int pos) {
     if (!_installed) return 1;
     Log::D("--- Android::[getBallScore]");
     const std::vector<Engine::JavaValue> a{pos};
-    return ZorvBusiSDK->CallInt(VantaBusiSDK::K_GET_BALL_SCORE, a);
+    const auto answer = ZorvBusiSDK->CallStatic(VantaBusiSDK::K_GET_BALL_SCORE, a, Engine::JavaType::Int);
+    const int32_t* value = answer ? std::get_if<int32_t>(&*answer) : nullptr;
+    return value ? *value : 1;
 }
 
 void VantaBusiSDKAndroid::Report2048() {

@@ -44,6 +44,7 @@ Engine::Tween UITextLabel::RollNum(float currNum, float targetNum, float distant
 }
 
 Engine::Tween UITextLabel::RollInteger(int64_t currNum, int64_t targetNum, float distant, const std::string* content) {
+    _roll.Kill();
     _currentNum = currNum;
     _targetNum = targetNum;
     const std::string format = content ? *content : std::string("{0}");
@@ -51,7 +52,7 @@ Engine::Tween UITextLabel::RollInteger(int64_t currNum, int64_t targetNum, float
     // The tween runs over 0..1 so that 64-bit values keep every digit.
     const int64_t from = currNum, to = targetNum;
     auto progress = std::make_shared<float>(0.0f);
-    return Engine::Tweens::To([progress] { return *progress; },
+    return _roll = Engine::Tweens::To([progress] { return *progress; },
                               [this, progress, from, to, format](float p) {
                                   *progress = p;
                                   _currentNum = from + static_cast<int64_t>(std::llround(static_cast<double>(to - from) * p));
@@ -65,13 +66,14 @@ Engine::Tween UITextLabel::RollInteger(int64_t currNum, int64_t targetNum, float
 }
 
 Engine::Tween UITextLabel::RollDecimal(float currNum, float targetNum, float distant, const std::string* content) {
+    _roll.Kill();
     _currentNumber = currNum;
     _targetNumber = targetNum;
     const bool withContent = content != nullptr;
     const std::string format = content ? *content : std::string("{0}");
     auto text = [format](float v) { return TextFormat::Format(format, TextFormat::Number(v, kDecimalFormat)); };
     SetText(withContent ? text(currNum) : TextFormat::General(currNum));
-    return Engine::Tweens::To([this] { return _currentNumber; },
+    return _roll = Engine::Tweens::To([this] { return _currentNumber; },
                               [this, text](float v) {
                                   _currentNumber = v;
                                   SetText(text(v));

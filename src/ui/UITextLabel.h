@@ -49,6 +49,9 @@ private:
     Engine::Tween RollDecimal(float currNum, float targetNum, float distant, const std::string* content);
 
     Engine::Ref<Engine::Text> _text;
+    // The label shows one number: a new roll stops the one still running, so that rolls started
+    // in quick succession (a balance pushed many times a second) never pile up or fight.
+    Engine::Tween _roll;
     int64_t _targetNum = 0, _currentNum = 0;
     float _targetNumber = 0, _currentNumber = 0;
 };

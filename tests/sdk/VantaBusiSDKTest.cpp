@@ -115,6 +115,18 @@ TEST_F(AndroidWrapperTest, CoolDownsKeepTheLow32Bits) {
     EXPECT_EQ(host->CallsOf("getFloatRewardCD")[0].result, Engine::JavaType::Long);
 }
 
+TEST_F(AndroidWrapperTest, AFailedHostCallAnswersWhatAMissingHostDoes) {
+    // The fake host answers nothing: as a Java exception or a missing method leaves the bridge.
+    EXPECT_EQ(VantaBusiSDK::ReportSynthetic(), 1);
+    EXPECT_EQ(VantaBusiSDK::GetCashDayCount(), 10);
+    EXPECT_EQ(VantaBusiSDK::GetBallScore(7), 1);
+    EXPECT_EQ(VantaBusiSDK::GetPropsTime(), 0);
+    host->answers["syntheticCheck"] = int32_t{0};
+    host->answers["getBallScore"] = int32_t{16};
+    EXPECT_EQ(VantaBusiSDK::ReportSynthetic(), 0) << "a real answer of 0 stands";
+    EXPECT_EQ(VantaBusiSDK::GetBallScore(3), 16);
+}
+
 TEST_F(AndroidWrapperTest, TaskRedotIsTrueOnlyForAPositiveCount) {
     for (auto [count, expected] : {std::pair{0, false}, {-3, false}, {1, true}}) {
         host->answers["getTaskReceive"] = int32_t{count};

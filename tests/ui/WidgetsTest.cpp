@@ -133,6 +133,20 @@ TEST_F(UITextLabelTest, DecimalRoll) {
     EXPECT_EQ(label->GetText(), "2");
 }
 
+TEST_F(UITextLabelTest, ANewRollReplacesTheRunningOne) {
+    auto* label = Box("money", {0, 0}, {400, 100})->AddComponent<UITextLabel>();
+    // A balance pushed over and over while the label still rolls: the latest roll alone writes.
+    for (int i = 0; i < 1000; ++i) label->RollNum(static_cast<float>(i), static_cast<float>(i + 1), 1.0f, "{0}元");
+    runtime.RunFor(0.5);
+    const float shown = std::stof(label->GetText());
+    EXPECT_GT(shown, 999.0f);
+    EXPECT_LT(shown, 1000.0f);
+    label->RollNum(int64_t{0}, int64_t{10}, 1.0f);
+    label->RollNum(int64_t{100}, int64_t{200}, 0.2f);
+    runtime.RunFor(1.5);
+    EXPECT_EQ(label->GetText(), "200") << "the first roll, had it lived, would have ended on 10";
+}
+
 TEST_F(UITextLabelTest, TimeTexts) {
     auto* label = Box("time", {0, 0}, {400, 100})->AddComponent<UITextLabel>();
     struct Case {

@@ -9,10 +9,16 @@
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
+// Guards g_current against posts from other threads while a runtime comes or goes.
+std::mutex& CurrentMutex() {
+    static std::mutex m;
+    return m;
 }
+}  // namespace
 
 Runtime::Runtime() {
     Time::Reset();
+    std::lock_guard lock(CurrentMutex());
     _previous = g_current;
     g_current = this;
 }
@@ -21,7 +27,15 @@ Runtime::~Runtime() {
     // The nodes go first, while this runtime is still current and its hooks, routines and
     // tweens still exist: their components may remove hooks, stop routines or kill tweens.
     _scene.DestroyAll();
+    std::lock_guard lock(CurrentMutex());
     if (g_current == this) g_current = _previous;
+}
+
+bool Runtime::PostToCurrent(std::function<void()> task) {
+    std::lock_guard lock(CurrentMutex());
+    if (!g_current) return false;
+    g_current->Post(std::move(task));
+    return true;
 }
 
 Runtime* Runtime::Current() { return g_current; }

@@ -53,6 +53,9 @@ public:
 
     // Any thread: runs `task` on the main thread at the start of the next frame.
     void Post(std::function<void()> task);
+    // Any thread: Post on the current runtime; false (and the task dropped) when there is none.
+    // A runtime going away waits for a post in progress, so this never reaches a dead one.
+    static bool PostToCurrent(std::function<void()> task);
 
     void RequestQuit(int exitCode = 0);
     bool QuitRequested() const { return _quit; }
