@@ -2,6 +2,7 @@
 
 #include "config/G.h"
 #include "economy/PopupFinalreward.h"
+#include "economy/PopupRules.h"
 #include "economy/PopupWithdrawal.h"
 #include "economy/TaskMan.h"
 #include "economy/UIMoneyProgress.h"
@@ -28,6 +29,14 @@ void ConnectTasksAndWithdrawal() {
     };
     PopupFinalrewardAward::openWithdrawal = [] { UIMan::Instance().OpenPopup<PopupWithdrawal>(G::Address::PopupWithdrawal); };
     UIMoneyProgress::OpenWithdrawal = [] { UIMan::Instance().OpenPopup<PopupWithdrawal>(G::Address::PopupWithdrawal); };
+    // The prize-pool page's rules: the withdrawal popup's first details text, as activity rules.
+    PopupFinalreward::openRules = [] {
+        auto* rules = UIMan::Instance().OpenPopup<PopupRules>(G::Address::PopupRules);
+        if (!rules) return;
+        rules->RType = RulesType::ActivityRules;
+        rules->Content = PopupWithdrawal::kFailureReasons;
+        rules->InitRules();
+    };
 }
 
 }  // namespace Game

@@ -9,6 +9,8 @@
 
 #include "economy/PopupFinalreward.h"
 #include "economy/PopupMoney.h"
+#include "economy/PopupRules.h"
+#include "economy/PopupWithdrawal.h"
 #include "economy/PopupTask.h"
 #include "economy/TaskMan.h"
 #include "economy/UIMenuItemTask.h"
@@ -277,6 +279,16 @@ TEST_F(TaskButton, TheFinalRewardPrizeOpensTheWithdrawalPopup) {
     ASSERT_TRUE(PopupFinalrewardAward::openWithdrawal);
     PopupFinalrewardAward::openWithdrawal();
     EXPECT_EQ(Popups(), std::vector<std::string>{"popup_withdrawal"});
+}
+
+TEST_F(TaskButton, ThePrizePoolRulesOpenTheActivityRules) {
+    ASSERT_TRUE(PopupFinalreward::openRules);
+    PopupFinalreward::openRules();
+    ASSERT_EQ(Popups(), std::vector<std::string>{"popup_rules"});
+    auto* rules = UIMan::Instance().FindPopup<PopupRules>();
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->RType, RulesType::ActivityRules);
+    EXPECT_EQ(rules->Content, PopupWithdrawal::kFailureReasons);
 }
 
 TEST_F(TaskButton, MergedBallsReachTheTaskManager) {
