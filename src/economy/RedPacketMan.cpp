@@ -179,7 +179,8 @@ void RedPacketMan::OpenUI() {
 
 void RedPacketMan::GetRedPacketReward(const RedPacketRewardData& data) {
     const double amount = MoneyText::Shown(data.amount);
-    switch (Vendor::Instance().GetSourceType(data.realSource)) {
+    const RedPacketType type = Vendor::Instance().GetSourceType(data.realSource);
+    switch (type) {
         case RedPacketType::Combine:
             if (!data.Success()) {
                 ShowToast(data);
@@ -200,16 +201,8 @@ void RedPacketMan::GetRedPacketReward(const RedPacketRewardData& data) {
             AddExperience();
             break;
         case RedPacketType::Lucky:
-            InvokeOnce(OnSuperCallBack);
-            if (!data.Success()) {
-                ShowToast(data);
-                return;
-            }
-            ShowFXRedpacketFly();
-            AddExperience();
-            break;
         case RedPacketType::Target:
-            InvokeOnce(OnTargetCallBack);
+            InvokeOnce(type == RedPacketType::Lucky ? OnSuperCallBack : OnTargetCallBack);
             if (!data.Success()) {
                 ShowToast(data);
                 return;
