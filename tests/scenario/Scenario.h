@@ -39,6 +39,16 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
     std::ofstream(file, std::ios::binary) << text;
 }
 
+// The first node named `name` in a dump's or inspect's node tree, depth first; null when none is.
+inline Json FindNamed(const Json& node, const std::string& name) {
+    if (node.value("name", "") == name) return node;
+    for (const auto& c : node["children"]) {
+        Json found = FindNamed(c, name);
+        if (!found.is_null()) return found;
+    }
+    return nullptr;
+}
+
 inline std::vector<std::string> DefaultArgs() { return {"--seed", "7", "--now", "2026-12-23T10:00:00"}; }
 
 // The stored settings of a player who has seen the first-run guides.

@@ -10,43 +10,27 @@ namespace {
 const std::string kTaskButton = "UIRoot/root_node/layer_content/window_game_main/left/items/menu_item_task";
 const std::string kTask = "UIRoot/root_node/layer_popup/popup_task/root/";
 
-// Stored settings of a player who has been through the first-run guides.
-void GuidesDone(const std::filesystem::path& data) {
-    WriteText(data / "settings.json",
-              R"({"ints": {"guide_hand_finished": 1, "guide_ball_finished": 1}, "floats": {}, "strings": {}})");
-}
-
-Json Find(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return node;
-    for (const auto& c : node["children"]) {
-        Json found = Find(c, name);
-        if (!found.is_null()) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
 TEST_F(GameRun, TheTaskButtonOpensTheHostsTaskAndItsWithdrawalButtonTheHostsPage) {
-    GuidesDone(Data());
     const Result r = Play("until Playing\ntap " + kTaskButton + "\nwait 0.5\ndump\ninspect " + kTask.substr(0, kTask.size() - 1) +
                           "\ntap " + kTask + "buttons/btn_withdrawal\nwait 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(r.dumps[0]["popups"], Json::array({"popup_task"}));
     const Json& root = r.dumps[1];
-    EXPECT_EQ(Find(root, "txt_title")["text"], "获得奖励");
-    EXPECT_EQ(Find(root, "txt_reward")["text"], "+0.3元");
-    EXPECT_EQ(Find(root, "content_withdraw")["active"], true);
-    EXPECT_EQ(Find(root, "content_combine")["active"], false);
-    EXPECT_EQ(Find(root, "title_complete")["active"], true);
-    EXPECT_EQ(Find(root, "btn_reward")["active"], false);
+    EXPECT_EQ(FindNamed(root, "txt_title")["text"], "获得奖励");
+    EXPECT_EQ(FindNamed(root, "txt_reward")["text"], "+0.3元");
+    EXPECT_EQ(FindNamed(root, "content_withdraw")["active"], true);
+    EXPECT_EQ(FindNamed(root, "content_combine")["active"], false);
+    EXPECT_EQ(FindNamed(root, "title_complete")["active"], true);
+    EXPECT_EQ(FindNamed(root, "btn_reward")["active"], false);
     EXPECT_EQ(r.dumps[2]["popups"], Json::array());
     EXPECT_NE(r.log.find("SDK打开提现页面"), std::string::npos) << "the host's withdrawal page was asked for";
 }
 
 TEST_F(GameRun, TaskRedDotMessagesOfAnyShapeKeepTheDotOnTheHostsWord) {
-    GuidesDone(Data());
     const std::string dot = "inspect " + kTaskButton + "/redot\n";
     const Result r = Play("until Playing\n" + dot + "host {\"action\":\"task_redot\",\"jsonData\":{\"isShow\":false}}\n" + dot +
                           "host {\"action\":\"task_redot\",\"jsonData\":\"nonsense\"}\n"

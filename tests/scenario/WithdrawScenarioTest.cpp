@@ -13,10 +13,6 @@ namespace {
 const std::string kPopups = "UIRoot/root_node/layer_popup/";
 const std::string kList = kPopups + "popup_withdrawal/root/list/viewport/content/";
 
-void GuidesDone(const std::filesystem::path& data) {
-    WriteText(data / "settings.json",
-              R"({"ints": {"guide_hand_finished": 1, "guide_ball_finished": 1}, "floats": {}, "strings": {}})");
-}
 
 std::string Host(const std::string& action, const Json& payload) {
     return "host " + Json{{"action", action}, {"jsonData", payload}}.dump() + "\n";
@@ -41,19 +37,9 @@ const std::string kOpenWithdrawal =
                                           {"huanChongStatus", true}}}}) +
     "wait 1\ntap " + kPopups + "popup_huanchong_money/root/money_progress/money_progress/btn_withdrawal\nwait 0.6\n";
 
-Json Find(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return node;
-    for (const auto& c : node["children"]) {
-        Json found = Find(c, name);
-        if (!found.is_null()) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TEST_F(GameRun, AMetOptionIsWithdrawnOnceAndTheRefreshedListShowsTheNewOptions) {
-    GuidesDone(Data());
     const Result r = Play(kOpenWithdrawal + "dump\n" + Config(Json::array({Option(1, "0.3", 1), Option(2, "50", 0)})) +
                           "inspect " + kList + "withdrawalItem_2\n" +
                           "tap " + kList + "withdrawalItem_2/btn_reward\nwait 1.2\ntap " + kList + "withdrawalItem_2/btn_reward\n" +
@@ -65,8 +51,8 @@ TEST_F(GameRun, AMetOptionIsWithdrawnOnceAndTheRefreshedListShowsTheNewOptions) 
     const auto popups = r.dumps[0]["popups"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(popups.begin(), popups.end(), "popup_withdrawal"), popups.end()) << r.dumps[0]["popups"];
     const Json& row = r.dumps[1];
-    EXPECT_EQ(Find(row, "txt_describe")["text"], "当前可提现<color=red>0.3</color>元");
-    EXPECT_EQ(Find(row, "txt_reward")["text"], "可提现");
+    EXPECT_EQ(FindNamed(row, "txt_describe")["text"], "当前可提现<color=red>0.3</color>元");
+    EXPECT_EQ(FindNamed(row, "txt_reward")["text"], "可提现");
     EXPECT_EQ(r.dumps[2]["toasts"], Json::array({"您已成功提现!"}));
     const auto after = r.dumps[2]["popups"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(after.begin(), after.end(), "popup_money_success"), after.end()) << r.dumps[2]["popups"];
@@ -74,14 +60,13 @@ TEST_F(GameRun, AMetOptionIsWithdrawnOnceAndTheRefreshedListShowsTheNewOptions) 
     ASSERT_EQ(list["children"].size(), 5u) << "two expired limited-time rows and three options";
     EXPECT_EQ(list["children"][0]["active"], false);
     EXPECT_EQ(list["children"][1]["active"], false);
-    EXPECT_EQ(Find(list["children"][2], "btn_reward2")["active"], true) << "the used-up option";
-    EXPECT_EQ(Find(list["children"][4], "txt_money")["text"], "100元");
+    EXPECT_EQ(FindNamed(list["children"][2], "btn_reward2")["active"], true) << "the used-up option";
+    EXPECT_EQ(FindNamed(list["children"][4], "txt_money")["text"], "100元");
     const auto closed = r.dumps[4]["popups"].get<std::vector<std::string>>();
     EXPECT_EQ(std::find(closed.begin(), closed.end(), "popup_money_success"), closed.end()) << "the confirmation closes itself";
 }
 
 TEST_F(GameRun, FailedAndMalformedConfigurationsWaitForAGoodOne) {
-    GuidesDone(Data());
     const Result r = Play(kOpenWithdrawal + Host("withdraw_config", {{"code", "1"}, {"msg", "系统繁忙"}}) +
                           "host {\"action\":\"withdraw_config\",\"jsonData\":\"garbage\"}\n"
                           "host {\"action\":\"withdraw_config\",\"jsonData\":{\"code\":\"0\",\"data\":{\"withdrawConfigs\":7}}}\n"
@@ -91,12 +76,11 @@ TEST_F(GameRun, FailedAndMalformedConfigurationsWaitForAGoodOne) {
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_TRUE(r.dumps[0]["children"].empty()) << "no rows before a good answer";
-    EXPECT_EQ(Find(r.dumps[1], "txt_describe")["text"], "余额满足<color=red>abc</color>元");
+    EXPECT_EQ(FindNamed(r.dumps[1], "txt_describe")["text"], "余额满足<color=red>abc</color>元");
     EXPECT_EQ(r.dumps[2]["toasts"], Json::array({"还未满足提现条件,再接再厉!"}));
 }
 
 TEST_F(GameRun, TheHistoryTotalsThePaidWithdrawals) {
-    GuidesDone(Data());
     const std::string record = kPopups + "popup_withdrawal_record/";
     const Result r = Play(kOpenWithdrawal + "tap " + kPopups + "popup_withdrawal/root/btn_record\nwait 0.6\n" +
                           Host("withdraw_record",
@@ -110,16 +94,15 @@ TEST_F(GameRun, TheHistoryTotalsThePaidWithdrawals) {
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.dumps.size(), 4u);
     EXPECT_EQ(r.dumps[0]["text"], "<color=yellow>2.30元</color>");
-    EXPECT_EQ(Find(r.dumps[1], "txt_month")["text"], "2026-12-24");
-    EXPECT_EQ(Find(r.dumps[1], "txt_score")["text"], "");
-    EXPECT_EQ(Find(r.dumps[1], "txt_success")["text"], "成功提现");
+    EXPECT_EQ(FindNamed(r.dumps[1], "txt_month")["text"], "2026-12-24");
+    EXPECT_EQ(FindNamed(r.dumps[1], "txt_score")["text"], "");
+    EXPECT_EQ(FindNamed(r.dumps[1], "txt_success")["text"], "成功提现");
     const auto popups = r.dumps[2]["popups"].get<std::vector<std::string>>();
     EXPECT_EQ(std::find(popups.begin(), popups.end(), "popup_withdrawal_record"), popups.end());
     EXPECT_EQ(r.dumps[3]["state"], "Playing") << "a late history goes nowhere";
 }
 
 TEST_F(GameRun, ALoginAnswerNobodyAskedForChangesNothing) {
-    GuidesDone(Data());
     const Result r = Play("until Playing\n" + Host("wxbind", {{"code", "0"}, {"msg", "登录成功"}}) +
                           Host("wxbind", {{"msg", "no code"}}) + "host {\"action\":\"wxbind\",\"jsonData\":[1,2]}\ndump\n");
     ASSERT_EQ(r.code, 0) << r.log;
