@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace Game {
 namespace {
@@ -299,6 +301,34 @@ size_t CodePoints(const std::string& s) {
     return n;
 }
 
+// Walks a time or date pattern: a backslash takes the next character as it is, quotes take what
+// they hold, and every run of one letter goes to `field(letter, length)`, which returns its text
+// or nothing to keep the run as written.
+template <class Field>
+std::string WalkPattern(std::string_view pattern, Field&& field) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 < pattern.size()) out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            const size_t close = pattern.find(c, i + 1);
+            const size_t stop = close == std::string_view::npos ? pattern.size() : close;
+            out.append(pattern.substr(i + 1, stop - i - 1));
+            i = stop + 1;
+            continue;
+        }
+        const size_t n = Run(pattern, i);
+        if (std::optional<std::string> text = field(c, n)) out += *text;
+        else out.append(pattern.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string TextFormat::General(double value) {
@@ -435,68 +465,36 @@ std::string TextFormat::TimeSpan(int64_t milliseconds, std::string_view pattern)
     const int64_t minutes = static_cast<int64_t>(t / 60'000 % 60);
     const int64_t seconds = static_cast<int64_t>(t / 1000 % 60);
     const int64_t millis = static_cast<int64_t>(t % 1000);
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            if (i + 1 < pattern.size()) out += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            const size_t close = pattern.find(c, i + 1);
-            const size_t stop = close == std::string_view::npos ? pattern.size() : close;
-            out.append(pattern.substr(i + 1, stop - i - 1));
-            i = stop + 1;
-            continue;
-        }
-        const size_t n = Run(pattern, i);
+    const auto two = [](size_t n) { return std::min<size_t>(n, 2); };
+    return WalkPattern(pattern, [&](char c, size_t n) -> std::optional<std::string> {
         switch (c) {
-            case 'd': out += Padded(days, n); break;
-            case 'h': out += Padded(hours, std::min<size_t>(n, 2)); break;
-            case 'm': out += Padded(minutes, std::min<size_t>(n, 2)); break;
-            case 's': out += Padded(seconds, std::min<size_t>(n, 2)); break;
-            case 'f': out += Padded(millis, 3).substr(0, std::min<size_t>(n, 3)); break;
-            default: out.append(pattern.substr(i, n)); break;
+            case 'd': return Padded(days, n);
+            case 'h': return Padded(hours, two(n));
+            case 'm': return Padded(minutes, two(n));
+            case 's': return Padded(seconds, two(n));
+            case 'f': return Padded(millis, 3).substr(0, std::min<size_t>(n, 3));
+            default: return std::nullopt;
         }
-        i += n;
-    }
-    return out;
+    });
 }
 
 std::string TextFormat::Date(const Engine::DateTime& date, std::string_view pattern) {
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            if (i + 1 < pattern.size()) out += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            const size_t close = pattern.find(c, i + 1);
-            const size_t stop = close == std::string_view::npos ? pattern.size() : close;
-            out.append(pattern.substr(i + 1, stop - i - 1));
-            i = stop + 1;
-            continue;
-        }
-        const size_t n = Run(pattern, i);
-        const int hour12 = date.hour % 12 == 0 ? 12 : date.hour % 12;
+    const auto two = [](size_t n) { return std::min<size_t>(n, 2); };
+    const int hour12 = date.hour % 12 == 0 ? 12 : date.hour % 12;
+    return WalkPattern(pattern, [&](char c, size_t n) -> std::optional<std::string> {
         switch (c) {
-            case 'y': out += n >= 3 ? Padded(date.year, n) : Padded(date.year % 100, n); break;
-            case 'M': out += Padded(date.month, std::min<size_t>(n, 2)); break;
-            case 'd': out += Padded(date.day, std::min<size_t>(n, 2)); break;
-            case 'H': out += Padded(date.hour, std::min<size_t>(n, 2)); break;
-            case 'h': out += Padded(hour12, std::min<size_t>(n, 2)); break;
-            case 'm': out += Padded(date.minute, std::min<size_t>(n, 2)); break;
-            case 's': out += Padded(date.second, std::min<size_t>(n, 2)); break;
-            case 'f': out += Padded(date.millisecond, 3).substr(0, std::min<size_t>(n, 3)); break;
-            case 't': out += (date.hour < 12 ? std::string("AM") : std::string("PM")).substr(0, n >= 2 ? 2 : 1); break;
-            default: out.append(pattern.substr(i, n)); break;
+            case 'y': return n >= 3 ? Padded(date.year, n) : Padded(date.year % 100, n);
+            case 'M': return Padded(date.month, two(n));
+            case 'd': return Padded(date.day, two(n));
+            case 'H': return Padded(date.hour, two(n));
+            case 'h': return Padded(hour12, two(n));
+            case 'm': return Padded(date.minute, two(n));
+            case 's': return Padded(date.second, two(n));
+            case 'f': return Padded(date.millisecond, 3).substr(0, std::min<size_t>(n, 3));
+            case 't': return std::string(date.hour < 12 ? "AM" : "PM").substr(0, n >= 2 ? 2 : 1);
+            default: return std::nullopt;
         }
-        i += n;
-    }
-    return out;
+    });
 }
 
 }  // namespace Game

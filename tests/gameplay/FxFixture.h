@@ -30,7 +30,7 @@
 // The fixture template: the main window's effect subtrees under one full-screen root.
 inline std::shared_ptr<Engine::TemplateAsset> FxFixtureTemplate() {
     std::vector<Engine::AssetError> errors;
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "fx_fixture.template.json";
+    const std::filesystem::path file = std::filesystem::path(PLUMORY_TEST_SOURCE_DIR) / "gameplay/fixtures/fx_fixture.template.json";
     std::ifstream in(file);
     EXPECT_TRUE(in) << file;
     if (!in) return nullptr;

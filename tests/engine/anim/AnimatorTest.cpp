@@ -31,7 +31,7 @@ protected:
 };
 
 std::shared_ptr<const AnimationSet> PopupController() {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../assets/common/popup_animator.json";
+    const auto path = std::filesystem::path(PLUMORY_TEST_SOURCE_DIR) / "../assets/common/popup_animator.json";
     auto text = Files::ReadAll(path);
     if (!text) return nullptr;
     auto asset = std::make_shared<JsonAsset>(nlohmann::ordered_json::parse(*text), "popup_animator", "common",
@@ -244,7 +244,7 @@ TEST(AnimationTrackEvaluate, EasesStepsAndCurves) {
 }
 
 TEST(AnimationSetParse, TheDocumentedExampleIsValid) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../docs/animation.md";
+    const auto path = std::filesystem::path(PLUMORY_TEST_SOURCE_DIR) / "../docs/animation.md";
     auto text = Files::ReadAll(path);
     ASSERT_TRUE(text) << path;
     const auto start = text->find("```json\n");
@@ -273,7 +273,7 @@ TEST_F(AnimatorTest, AClipMaySwitchItsOwnNodeOff) {
 
 // The asset check knows JSON data only as JSON; every shipped animation set is checked here.
 TEST(AnimationSetParse, EveryShippedAnimationSetIsValid) {
-    const auto root = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
+    const auto root = std::filesystem::path(PLUMORY_TEST_SOURCE_DIR) / "../assets";
     int sets = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string name = entry.path().filename().string();

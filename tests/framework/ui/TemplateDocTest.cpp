@@ -14,7 +14,7 @@
 
 // The complete example of docs/templates.md loads, copies and binds as the text says.
 TEST(TemplateDoc, TheCompleteExampleIsAValidTemplate) {
-    const auto doc = std::filesystem::path(__FILE__).parent_path() / "../../../docs/templates.md";
+    const auto doc = std::filesystem::path(PLUMORY_TEST_SOURCE_DIR) / "../docs/templates.md";
     const auto text = Engine::Files::ReadAll(doc);
     ASSERT_TRUE(text) << doc;
     const size_t start = text->find("```json\n");
