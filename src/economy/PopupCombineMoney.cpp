@@ -10,6 +10,7 @@
 #include "economy/ViewUserMoneyInfo.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "config/GameConfig.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
@@ -80,6 +81,38 @@ void PopupCombineMoney::InitWithData(const RedpacketData& data) {
         }
     } else {
         Show(_levelInfo.Get(), false);
+    }
+    FitPanelToLines();
+}
+
+void PopupCombineMoney::FitPanelToLines() {
+    Engine::Node* root = _root.Get();
+    Engine::Node* content = root ? root->Find("content") : nullptr;
+    const auto* layout = content ? content->GetComponent<Engine::VerticalLayoutGroup>() : nullptr;
+    if (!root || !layout) return;
+    if (!_authored.taken) _authored = {true, root->SizeDelta().y, content->SizeDelta().y, 0};
+    // A little air stays between the amount and the buttons when no line shows.
+    constexpr float kLeastGap = 40;
+    const float wanted = std::min(std::max(layout->PreferredHeight(), kLeastGap), _authored.contentHeight);
+    const float slack = _authored.contentHeight - wanted;
+    const float shift = (slack - _authored.slack) / 2;
+    _authored.slack = slack;
+    if (shift == 0) return;
+    // The lines stay centred: what sits above them comes down and what sits below goes up by half
+    // the height they gave back, and the panel loses all of it.
+    root->SetSizeDelta({root->SizeDelta().x, _authored.rootHeight - slack});
+    content->SetSizeDelta({content->SizeDelta().x, wanted});
+    const float contentY = content->AnchoredPosition().y;
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        Engine::Node* child = root->GetChild(i);
+        if (child == content || child->AnchorMin().y != 0.5f || child->AnchorMax().y != 0.5f) continue;
+        const Engine::Vec2 at = child->AnchoredPosition();
+        child->SetAnchoredPosition({at.x, at.y + (at.y > contentY ? -shift : shift)});
+    }
+    // The light behind the panel keeps its place under the flap.
+    if (Engine::Node* rays = root->Parent() ? root->Parent()->Find("rays") : nullptr) {
+        const Engine::Vec2 at = rays->AnchoredPosition();
+        rays->SetAnchoredPosition({at.x, at.y - shift});
     }
 }
 

@@ -33,6 +33,15 @@ public:
 private:
     void OnClickReceive();
     void OnClickReward();
+    // The panel closes up around the lines it shows, so with none of them the buttons sit under
+    // the amount instead of below an empty gap.
+    void FitPanelToLines();
+
+    struct Authored {
+        bool taken = false;
+        float rootHeight = 0, contentHeight = 0;
+        float slack = 0;  // what the panel has given back so far
+    } _authored;
 
     Engine::Ref<Engine::Node> _root, _antiAddictive, _moneyProgress, _levelInfo;
     Engine::Ref<UIButton> _btnClose, _btnReceive, _btnReward;

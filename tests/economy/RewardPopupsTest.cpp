@@ -73,6 +73,20 @@ TEST_F(RewardPopupsTest, ABalanceThatWithTheOfferReachesTheThresholdHidesTheMone
         EXPECT_FALSE(Shown(popup, "money_progress"));
         EXPECT_FALSE(Shown(popup, "txt_rest_info"));
         EXPECT_FALSE(Shown(popup, "anti_addictive"));
+        // With no line to show, the buttons come up under the amount and the panel closes up.
+        Engine::Node* amount = popup->FindUI<Engine::Node>("txt_money")->Parent();
+        Engine::Node* video = popup->FindUI<UIButton>("btn_reward")->GetNode();
+        Engine::Node* direct = popup->FindUI<UIButton>("btn_receive")->GetNode();
+        Engine::Node* panel = amount->Parent();
+        // World corners: [0] bottom-left, [1] top-left.
+        const auto bottom = [](const Engine::Node* n) { return n->GetWorldCorners()[0].y; };
+        const auto top = [](const Engine::Node* n) { return n->GetWorldCorners()[1].y; };
+        const float unit = top(panel) - bottom(panel) > 0 ? panel->Size().y / (top(panel) - bottom(panel)) : 1;
+        const float gap = (bottom(amount) - top(video)) * unit;
+        EXPECT_GT(gap, 0.0f);
+        EXPECT_LT(gap, 100.0f) << "an empty gap between the amount and the buttons";
+        EXPECT_GE(bottom(direct), bottom(panel)) << "the button leaves the panel";
+        EXPECT_LT((bottom(direct) - bottom(panel)) * unit, 120.0f) << "an empty panel foot";
         popup->CloseDirectly(false);
     }
 }
