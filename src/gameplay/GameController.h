@@ -238,6 +238,8 @@ public:
     void ReleaseSkill(SkillType type);
     void OnUseHammerSkill();
     void OnHammerMouseUp();
+    // A hammer still raised when the level is lost is put away unused, its count kept.
+    void PutAwayHammer();
     void OnUseBombSkill();
     void ShowHammer(Engine::Vec3 pos);
     // Without `isPlaySpine` the hammer is simply put away; with it the strike plays and `onHit`

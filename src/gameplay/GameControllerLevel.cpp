@@ -240,6 +240,7 @@ void GameController::OnGameLose() {
     if (_state == GameState::Lose) return;
     _state = GameState::Lose;
     Engine::Log::Info("----- OnGameLose -----");
+    PutAwayHammer();
     _events.levelLost.Send();
     Engine::StartRoutine(GetNode(), OnGameOver());
 }

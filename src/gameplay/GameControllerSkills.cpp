@@ -135,6 +135,15 @@ void GameController::OnHammerMouseUp() {
     UserMan::Instance().AddActionNumber(kUseItemAction, 1);
 }
 
+void GameController::PutAwayHammer() {
+    if (_skillType != SkillType::Hammer) return;
+    HideHammer(false, {});
+    if (BoardView* view = View()) view->ShowMenu();
+    _skillType = SkillType::None;
+    // The press that raised it is over: its release must not strike the swept board.
+    _isMouseDown = false;
+}
+
 void GameController::HideHammer(bool isPlaySpine, std::function<void()> onHit) {
     FxHammer* hammer = _fxHammer.Get();
     if (!hammer) {

@@ -132,6 +132,22 @@ TEST_F(SkillsTest, TheHammerHoversOverTheLastOfTheBallsSharingTheHighestValue) {
     EXPECT_EQ(Played(Game::SFXPath::HammerBg), 1) << "no second skill while one is up";
 }
 
+TEST_F(SkillsTest, ALossWhileTheHammerIsUpPutsItAwayUnusedAndTheReleaseStrikesNothing) {
+    StartBoard();
+    const auto row = Row({16, 4, 8});
+    Record().hammerNum = 1;
+    controller->ReleaseSkill(SkillType::Hammer);
+    ASSERT_TRUE(controller->Hammer()->Active());
+    controller->OnGameLose();
+    EXPECT_EQ(controller->CurSkillType(), SkillType::None);
+    EXPECT_FALSE(controller->Hammer()->Active());
+    EXPECT_EQ(view->menus, (std::vector<std::string>{"hide", "show"}));
+    controller->OnRelease({0, 0});
+    runtime.RunFor(1.0);
+    EXPECT_EQ(Record().hammerNum, 1) << "the hammer was never used";
+    EXPECT_EQ(Played(Game::SFXPath::Hammer), 0);
+}
+
 TEST_F(SkillsTest, WithNoneInStockAndTheBusinessOffAPressDoesNothingVisible) {
     StartBoard();
     Row({4, 8});
