@@ -222,11 +222,12 @@ TEST_F(SimulatedHost, WithdrawalsFollowTheirRulesLowerTheBalanceAndEnterTheHisto
     auto withdraw = [&](int id) {
         busi->CallVoid("withdraw", Args{int32_t{id}});
         Frames(5);
-        return TakeOne("withdraw")["jsonData"];
+        return Take("withdraw").at(0)["jsonData"];
     };
     Json r = withdraw(1);
     EXPECT_EQ(r["code"], "1");
     EXPECT_EQ(r["msg"], "请先绑定微信");
+    EXPECT_EQ(busi->CallInt("getFirstWithdraw"), 5) << "the game is told the rule the host keeps";
     busi->CallVoid("wxBind");
     Seconds(0.6);
     EXPECT_EQ(TakeOne("wxbind")["jsonData"]["code"], "0");
@@ -236,7 +237,13 @@ TEST_F(SimulatedHost, WithdrawalsFollowTheirRulesLowerTheBalanceAndEnterTheHisto
     for (int i = 0; i < 5; ++i) TakeOffer(CombineOffer());
     Take();
     const std::string before = Balance();
-    EXPECT_EQ(withdraw(4)["msg"], "余额不足");  // 50 yuan
+    busi->CallVoid("withdraw", Args{int32_t{4}});  // 50 yuan
+    Frames(5);
+    const auto refused = Take();
+    ASSERT_EQ(refused.size(), 2u) << "the answer and the host's own toast";
+    EXPECT_EQ(refused[0]["jsonData"]["msg"], "余额不足");
+    EXPECT_EQ(refused[1], (Json{{"action", "toast"}, {"jsonData", {{"msg", "余额不足"}}}}));
+    EXPECT_EQ(Balance(), before);
     r = withdraw(1);
     EXPECT_EQ(r["code"], "0") << r;
     EXPECT_NEAR(std::stod(Balance()), std::stod(before) - 0.30, 1e-9);
@@ -252,13 +259,26 @@ TEST_F(SimulatedHost, WithdrawalsFollowTheirRulesLowerTheBalanceAndEnterTheHisto
     EXPECT_EQ(items[0]["id"], 1);
     EXPECT_EQ(items[0]["residue"], 0);
     EXPECT_EQ(items[2]["residue"], -1);
+    for (const Json& item : items) EXPECT_NE(item["type"], 3) << "the limited-time option is listed apart";
+    // Today's limited-time option, numbered 1000 by the game, needs ten packets today.
+    const Json limited = Json::parse(busi->CallString("getLuckyWithdrawList"));
+    ASSERT_EQ(limited.size(), 1u);
+    EXPECT_EQ(limited[0]["rewardValue"], "1.00");
+    EXPECT_EQ(limited[0]["expireTimeStamp"], Clock::ToUtcMilliseconds(2026, 12, 24, 0) - 1);
+    EXPECT_EQ(withdraw(1000)["msg"], "今日再领取5个红包即可提现");
+    for (int i = 0; i < 5; ++i) TakeOffer(CombineOffer());
+    Take();
+    r = withdraw(1000);
+    EXPECT_EQ(r["code"], "0") << r;
+    EXPECT_EQ(busi->CallString("getLuckyWithdrawList"), "[]") << "once a day";
 
     busi->CallVoid("getWithdrawRecord", Args{int32_t{0}});
     Frames(5);
     const Json records = TakeOne("withdraw_record")["jsonData"];
-    ASSERT_EQ(records["data"].size(), 1u);
-    EXPECT_EQ(records["data"][0]["amount"], "0.30");
-    EXPECT_EQ(records["data"][0]["status"], 1);
+    ASSERT_EQ(records["data"].size(), 2u);
+    EXPECT_EQ(records["data"][0]["amount"], "1.00") << "newest first";
+    EXPECT_EQ(records["data"][1]["amount"], "0.30");
+    EXPECT_EQ(records["data"][1]["status"], 1);
 
     busi->CallVoid("unBindWX");
     EXPECT_FALSE(busi->CallBool("isWXBind"));
@@ -293,20 +313,45 @@ TEST_F(SimulatedHost, ATaskAdvancesWithMergesOfItsValueAndIsClaimedOnce) {
 }
 
 TEST_F(SimulatedHost, SignInOnceADayAndTheWheelTenTurnsADay) {
+    auto signedDays = [&] {
+        std::string tags;
+        const Json calendar = Json::parse(busi->CallString("getSignInConfig"));
+        for (const Json& d : calendar["rewardConfList"]) tags += d["targetTag"].dump();
+        return tags;
+    };
     EXPECT_TRUE(busi->CallBool("canToadySign"));
+    EXPECT_EQ(signedDays(), "0000000");
+    EXPECT_EQ(busi->CallInt("getCashDayCount"), 7);
     busi->CallVoid("startSignIn");
     Frames(5);
-    EXPECT_EQ(TakeOne("sign_in_reward")["jsonData"]["code"], "0");
+    const Json signedIn = TakeOne("sign_in_reward")["jsonData"];
+    EXPECT_EQ(signedIn["code"], "0");
+    EXPECT_EQ(Balance(), signedIn["amount"].get<std::string>()) << "the day's amount is paid";
     EXPECT_FALSE(busi->CallBool("canToadySign"));
     EXPECT_EQ(Json::parse(busi->CallString("getSignInConfig"))["allDays"], 1);
+    EXPECT_EQ(signedDays(), "1000000");
+    EXPECT_EQ(busi->CallInt("getCashDayCount"), 6);
     busi->CallVoid("startSignIn");
     Frames(5);
-    EXPECT_EQ(TakeOne("sign_in_reward")["jsonData"]["code"], "1");
+    const auto refused = Take();
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0]["jsonData"]["code"], "1");
+    EXPECT_EQ(refused[1], (Json{{"action", "toast"}, {"jsonData", {{"msg", "今天已经签到过了"}}}}));
 
+    // Every turn wins cash, and its type names the slot the game stops on: slot type - 1.
+    const Json slots = Json::parse(busi->CallString("getRotaryTableConfig"))["luckyDrawList"];
     EXPECT_EQ(busi->CallInt("getCanLuckyCount"), 10);
+    double paid = std::stod(Balance());
     for (int i = 0; i < 10; ++i) busi->CallVoid("startRotaryTableLucky");
     Frames(5);
-    for (const Json& m : Take("rotary_table_reward")) EXPECT_EQ(m["jsonData"]["code"], "0");
+    for (const Json& m : Take("rotary_table_reward")) {
+        EXPECT_EQ(m["jsonData"]["code"], "0");
+        const int type = m["jsonData"]["rewardType"];
+        ASSERT_TRUE(type >= 1 && type <= 6) << m;
+        EXPECT_EQ(slots[type - 1]["rewardType"], type);
+        paid += std::stod(m["jsonData"]["rewardValue"].get<std::string>());
+    }
+    EXPECT_NEAR(std::stod(Balance()), paid, 1e-6);
     EXPECT_EQ(busi->CallInt("getCanLuckyCount"), 0);
     busi->CallVoid("startRotaryTableLucky");
     Frames(5);
@@ -326,7 +371,6 @@ TEST_F(SimulatedHost, FinalRewardTicketsAreDrawnOnceAndExpire) {
     EXPECT_TRUE(busi->CallBool("getCanLucky"));
     const std::string ticket = busi->CallString("getLuckyData");
     ASSERT_FALSE(ticket.empty());
-    EXPECT_EQ(Json::parse(busi->CallString("getLuckyWithdrawList")).size(), 1u);
     busi->CallVoid("luckDraw", Args{int64_t{std::stoll(ticket)}});
     Frames(5);
     EXPECT_EQ(TakeOne("lucky_result")["jsonData"]["code"], "0");

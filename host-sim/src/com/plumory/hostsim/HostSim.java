@@ -55,6 +55,9 @@ public final class HostSim {
     static final long TICKET_LIFE = 10 * 60 * 1000;  // a final-reward ticket lasts ten minutes
 
     static final int MERGES_PER_OFFER = 3;
+    public static final int FIRST_WITHDRAW_PACKETS = 5;    // red packets before the new-player withdrawal
+    static final int LIMITED_WITHDRAW_PACKETS = 10; // red packets in a day before the limited-time one
+    static final int LIMITED_OPTION_ID = 1000;      // the game numbers the limited-time list from 1000
     static final int WHEEL_DAILY_LIMIT = 10;
     static final int NEXT_DRAW_SCORE = 100;
 
@@ -264,6 +267,9 @@ public final class HostSim {
         }
     }
 
+    /** The host's own short message on the player's screen, as a host says why it refused. */
+    void toast(long delay, String text) { send(delay, "toast", Json.obj("msg", text)); }
+
     /** Sends `count` balance pushes and malformed messages as fast as the sender can. */
     void flood(int count) {
         for (int i = 0; i < count; i++) {
@@ -462,7 +468,7 @@ public final class HostSim {
         state.put("watermelon", num("watermelon") + 1);
         save();
     }
-    public synchronized int cashDayCount() { return list("loginDays").size(); }
+    public synchronized int loginDays() { return list("loginDays").size(); }
 
     public synchronized void event(String name, String json) {
         if (events.size() > 1000) events.remove(0);
@@ -496,7 +502,7 @@ public final class HostSim {
 
     private static final class Option {
         final int id;
-        final int type;  // 1 new player, 2 regular, 3 limited time
+        final int type;  // 1 new player, 2 regular, 3 limited time (listed apart, as the game asks)
         final long cents;
         final String tip;
 
@@ -508,9 +514,10 @@ public final class HostSim {
         }
     }
 
+    static final Option LIMITED = new Option(LIMITED_OPTION_ID, 3, 100, "限时提现：今日领取10个红包即可提现，当天有效。");
+
     static final Option[] OPTIONS = {
         new Option(1, 1, 30, "新人专享，领取5个红包即可提现。"),
-        new Option(2, 3, 100, "限时提现：今日领取10个红包即可提现，当天有效。"),
         new Option(3, 2, 500, "余额满5元即可提现。"),
         new Option(4, 2, 5000, "余额满50元即可提现。"),
         new Option(5, 2, 30000, "余额满300元即可提现。"),
@@ -533,8 +540,10 @@ public final class HostSim {
     private String refusal(Option o) {
         if (!flag("wxBound")) return "请先绑定微信";
         if (residue(o) == 0) return "该额度已用完";
-        if (o.type == 1 && num("packetsTotal") < 5) return "再领取" + (5 - num("packetsTotal")) + "个红包即可提现";
-        if (o.type == 3 && packetsToday() < 10) return "今日再领取" + (10 - packetsToday()) + "个红包即可提现";
+        if (o.type == 1 && num("packetsTotal") < FIRST_WITHDRAW_PACKETS)
+            return "再领取" + (FIRST_WITHDRAW_PACKETS - num("packetsTotal")) + "个红包即可提现";
+        if (o.type == 3 && packetsToday() < LIMITED_WITHDRAW_PACKETS)
+            return "今日再领取" + (LIMITED_WITHDRAW_PACKETS - packetsToday()) + "个红包即可提现";
         if (num("cents") < o.cents) return "余额不足";
         return null;
     }
@@ -543,7 +552,7 @@ public final class HostSim {
         List<Object> items = new ArrayList<>();
         for (Option o : OPTIONS) {
             items.add(Json.obj(
-                "balance", yuan(o.cents), "daysLogin", (long) cashDayCount(), "daysUp", 0L, "id", (long) o.id,
+                "balance", yuan(o.cents), "daysLogin", (long) loginDays(), "daysUp", 0L, "id", (long) o.id,
                 "redBeans", o.cents * 100, "residue", (long) residue(o), "tipBar1", o.tip, "totalDdays", 0L,
                 "totalLevel", 0L, "type", (long) o.type, "expireTime", o.type == 3 ? endOfToday() : 0L));
         }
@@ -551,22 +560,27 @@ public final class HostSim {
         tips.add("提现需绑定微信");
         tips.add("每天登录可提升提现额度");
         Map<String, Object> data = Json.obj(
-            "daysLogin", (long) cashDayCount(), "dayCount", (long) cashDayCount(), "level", 1L,
+            "daysLogin", (long) loginDays(), "dayCount", (long) loginDays(), "level", 1L,
             "nextlevelTitleCount", 0L, "tipBarList", tips, "serverLogin", true, "withdrawConfigs", items);
         send(ANSWER_DELAY, "withdraw_config", Json.obj("code", "0", "msg", "", "timeStamp", wallNow(), "data", data));
     }
 
+    /** The limited-time options the game lists apart: today's, until it is used or the day ends. */
+    public synchronized String luckyWithdrawList() {
+        List<Object> out = new ArrayList<>();
+        if (residue(LIMITED) != 0) out.add(Json.obj("expireTimeStamp", endOfToday(), "rewardValue", yuan(LIMITED.cents)));
+        return Json.write(out);
+    }
+
+    /** A refused withdrawal answers code "1" and says why on the player's screen. */
     public synchronized void withdraw(int id) {
-        Option o = null;
+        Option o = id == LIMITED.id ? LIMITED : null;
         for (Option k : OPTIONS)
             if (k.id == id) o = k;
-        if (o == null) {
-            send(ANSWER_DELAY, "withdraw", Json.obj("code", "1", "msg", "没有这个提现额度", "refresh", false));
-            return;
-        }
-        String why = refusal(o);
+        String why = o == null ? "没有这个提现额度" : refusal(o);
         if (why != null) {
             send(ANSWER_DELAY, "withdraw", Json.obj("code", "1", "msg", why, "refresh", false));
+            toast(ANSWER_DELAY, why);
             return;
         }
         if (o.type == 1) state.put("newPlayerWithdrawUsed", true);
@@ -655,38 +669,53 @@ public final class HostSim {
         send(ANSWER_DELAY + PUSH_DELAY, "sync_amount", "");
     }
 
-    // ---- sign-in: a seven-day calendar, one day a calendar day
+    // ---- sign-in: a seven-day calendar, one day a calendar day; every day pays, the seventh most
 
-    private static final long[] SIGN_CENTS = {30, 50, 0, 80, 100, 0, 200};
+    private static final long[] SIGN_CENTS = {30, 50, 80, 60, 100, 120, 300};
+    private static final long[] SIGN_TYPES = {0, 0, 1, 0, 0, 1, 1};  // 0 a red packet, 1 a gift
 
     public synchronized boolean canSignToday() { return !today().equals(text("lastSignDay")); }
 
+    /** Days signed in the calendar shown now: a round of seven stays full on the day it ends. */
+    private long signedInRound() {
+        long signed = num("signDays");
+        if (signed > 0 && !canSignToday()) return (signed - 1) % SIGN_CENTS.length + 1;
+        return signed % SIGN_CENTS.length;
+    }
+
+    /** Days still to sign for the round's last, biggest reward. */
+    public synchronized int cashDayCount() { return (int) (SIGN_CENTS.length - signedInRound()); }
+
     public synchronized String signInConfig() {
+        long signed = signedInRound();
         List<Object> days = new ArrayList<>();
         for (int i = 0; i < SIGN_CENTS.length; i++)
-            days.add(Json.obj("rewardType", SIGN_CENTS[i] > 0 ? 1L : 0L, "targetTag", i == SIGN_CENTS.length - 1 ? 1L : 0L));
-        return Json.write(Json.obj("code", "0", "msg", "", "allDays", num("signDays") % SIGN_CENTS.length,
-            "rewardConfList", days));
+            days.add(Json.obj("rewardType", SIGN_TYPES[i], "targetTag", i < signed ? 1L : 0L));
+        return Json.write(Json.obj("code", "0", "msg", "", "allDays", signed, "rewardConfList", days));
     }
 
     public synchronized void startSignIn() {
         if (!canSignToday()) {
             send(ANSWER_DELAY, "sign_in_reward", Json.obj("code", "1", "msg", "今天已经签到过了", "amount", "0"));
+            toast(ANSWER_DELAY, "今天已经签到过了");
             return;
         }
-        long day = num("signDays") % SIGN_CENTS.length;
-        long cents = SIGN_CENTS[(int) day];
+        long cents = SIGN_CENTS[(int) (num("signDays") % SIGN_CENTS.length)];
         state.put("signDays", num("signDays") + 1);
         state.put("lastSignDay", today());
         state.put("cents", num("cents") + cents);
         save();
         send(ANSWER_DELAY, "sign_in_reward", Json.obj("code", "0", "msg", "签到成功", "amount", yuan(cents)));
-        if (cents > 0) send(ANSWER_DELAY + PUSH_DELAY, "sync_amount", "");
+        send(ANSWER_DELAY + PUSH_DELAY, "sync_amount", "");
     }
 
-    // ---- the lucky wheel: six slots, ten turns a day
+    // ---- the lucky wheel: six slots, ten turns a day, every turn wins cash
 
-    private static final long[] WHEEL = {1, 2, 3, 1, 4, 5};  // reward type of each slot; type 1 is cash
+    // The reward type of each slot. The game stops the wheel at slot (type - 1) whatever the
+    // layout says, so slot i shows type i + 1; the sixth repeats the first picture and is never
+    // drawn. A type's prize lies in its range of fen.
+    private static final long[] WHEEL = {1, 2, 3, 4, 5, 1};
+    private static final long[][] WHEEL_CENTS = {{10, 20}, {20, 30}, {30, 40}, {40, 50}, {50, 100}};
 
     public synchronized String rotaryConfig() {
         List<Object> slots = new ArrayList<>();
@@ -705,16 +734,13 @@ public final class HostSim {
         }
         state.put("wheelSpins", spinsToday() + 1);
         state.put("wheelDay", today());
-        long type = WHEEL[random.nextInt(WHEEL.length)];
-        String value = "1";
-        if (type == 1) {
-            long cents = 10 + random.nextInt(41);
-            state.put("cents", num("cents") + cents);
-            value = yuan(cents);
-            send(ANSWER_DELAY + PUSH_DELAY, "sync_amount", "");
-        }
+        int type = 1 + random.nextInt(WHEEL_CENTS.length);
+        long[] range = WHEEL_CENTS[type - 1];
+        long cents = range[0] + random.nextInt((int) (range[1] - range[0] + 1));
+        state.put("cents", num("cents") + cents);
         save();
-        send(ANSWER_DELAY, "rotary_table_reward", Json.obj("code", "0", "msg", "", "rewardType", type, "rewardValue", value));
+        send(ANSWER_DELAY, "rotary_table_reward", Json.obj("code", "0", "msg", "", "rewardType", (long) type, "rewardValue", yuan(cents)));
+        send(ANSWER_DELAY + PUSH_DELAY, "sync_amount", "");
     }
 
     // ---- final-reward tickets: earned by a 2048 and by score, each good for ten minutes
@@ -740,16 +766,6 @@ public final class HostSim {
             sb.append(Json.asLong(Json.asObject(t).get("id"), 0));
         }
         return sb.toString();
-    }
-
-    public synchronized String luckyWithdrawList() {
-        dropExpired();
-        List<Object> out = new ArrayList<>();
-        for (Object t : list("tickets")) {
-            Map<String, Object> m = Json.asObject(t);
-            out.add(Json.obj("expireTimeStamp", Json.asLong(m.get("id"), 0), "rewardValue", Json.asString(m.get("value"), "0")));
-        }
-        return Json.write(out);
     }
 
     public synchronized boolean hasTicket() {

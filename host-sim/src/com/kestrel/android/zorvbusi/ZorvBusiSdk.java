@@ -45,7 +45,7 @@ public final class ZorvBusiSdk {
     public static int getWatermelon() { return h().watermelon(); }
     public static int getNextDrawWatermelon() { return 3; }
     public static int getNextDrawGap() { return 1; }
-    public static int getFirstWithdraw() { return 3; }
+    public static int getFirstWithdraw() { return HostSim.FIRST_WITHDRAW_PACKETS; }
     public static int getDTSUCCCount() { return h().totalPackets(); }
     public static int getDailyDTSUCCCount() { return h().dailyPackets(); }
     public static int getWithdrawSecondLimit() { return 80; }
