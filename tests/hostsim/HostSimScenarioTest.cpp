@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "scenario/Scenario.h"
@@ -229,6 +230,153 @@ TEST_F(HostSim, ASkillsRewardedVideoPlaysASecondAndEarnsTheSkill) {
     ASSERT_EQ(failed.code, 0) << failed.log;
     EXPECT_EQ(failed.Last()["popups"], Json::array()) << "a failed video earns nothing";
     EXPECT_EQ(failed.Last()["user"]["bombNum"], 0);
+}
+
+// ---- withdrawals, tasks, the wheel and the calendar, end to end
+
+const std::string kWindow = "UIRoot/root_node/layer_content/window_game_main/";
+const std::string kList = kPopups + "popup_withdrawal/root/list/viewport/content/";
+// The new-player option, after today's limited-time one.
+const std::string kNewPlayerOption = kList + "withdrawalItem_1/btn_reward";
+
+// A level won brings the target offer (to a player who has taken more than one packet); its
+// balance widget opens the withdrawal popup.
+std::string OpenWithdrawal() {
+    const float low = FloorTop() + Radius(4), high = low + 2 * Radius(4) + 20;
+    return "until Playing\nspawn 4 0 " + std::to_string(low) + "\nspawn 4 0 " + std::to_string(high) +
+           "\nuntil Win 5\nuntil Playing 20\nwait 1\ntap " + kPopups +
+           "popup_target_money/root/money_progress/money_progress/btn_withdrawal\nwait 0.6\n";
+}
+
+TEST_F(HostSim, AWithdrawalTheBalanceAllowsIsPaidAndEntersTheHistory) {
+    // Five packets taken, 1.50 yuan, no WeChat account bound yet.
+    WriteText(Data() / "host-sim.json", R"({"cents":150,"newPlayerTaken":true,"packetsTotal":5})");
+    // The first tap asks for a WeChat login; the player ticks the agreement, logs in and closes
+    // the popup at once, so the host's answer (half a second later) finds it gone.
+    const Result r = Play(OpenWithdrawal() + "tap " + kNewPlayerOption + "\nwait 0.6\ndump\n" +
+                          "tap " + kPopups + "popup_weixin/root/agreement/btn_agree\ntap " + kPopups +
+                          "popup_weixin/root/btn_login\ntouch down 540 1850\ntouch up 540 1850\nwait 1\ndump\n" +
+                          "tap " + kNewPlayerOption + "\nwait 0.5\ndump\ninspect " + kList + "withdrawalItem_1\nwait 3\n" +
+                          "tap " + kPopups + "popup_withdrawal/root/btn_record\nwait 0.6\ninspect " + kPopups +
+                          "popup_withdrawal_record/root\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 5u);
+    EXPECT_EQ(Popups(r.dumps[0]), (Names{"popup_target_money", "popup_withdrawal", "popup_weixin"}));
+    EXPECT_EQ(Popups(r.dumps[1]), (Names{"popup_target_money", "popup_withdrawal"}));
+    EXPECT_EQ(r.dumps[1]["toasts"], Json::array()) << "the late login answer shows nothing";
+    EXPECT_NE(r.log.find(R"({"action":"wxbind","jsonData":{"code":"0","msg":"绑定成功"}})"), std::string::npos)
+        << "but it is logged";
+    EXPECT_TRUE(HostState()["wxBound"].get<bool>());
+
+    EXPECT_EQ(r.dumps[2]["toasts"], Json::array({"您已成功提现!"}));
+    const Names shown = Popups(r.dumps[2]);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "popup_money_success"), shown.end()) << r.dumps[2]["popups"];
+    EXPECT_EQ(r.dumps[2]["money"], 1.2);
+    EXPECT_EQ(FindNamed(r.dumps[3], "btn_reward2")["active"], true) << "the refreshed list: the option is used";
+    EXPECT_EQ(HostState()["cents"], 120);
+
+    const Json& history = r.dumps[4];
+    EXPECT_EQ(FindNamed(history, "txt_money")["text"], "<color=yellow>0.30元</color>");
+    const Json rows = FindNamed(history, "content")["children"];
+    ASSERT_EQ(rows.size(), 1u) << history;
+    EXPECT_EQ(FindNamed(rows[0], "txt_month")["text"], "2026-12-23");
+    EXPECT_EQ(FindNamed(rows[0], "txt_money")["text"], "0.30元");
+    EXPECT_EQ(FindNamed(rows[0], "txt_success")["text"], "成功提现");
+}
+
+TEST_F(HostSim, AWithdrawalTheBalanceDoesNotAllowIsRefusedWithTheHostsWord) {
+    // The packets are there (the game lets the tap through) but the balance is 0.20 of 0.30.
+    WriteText(Data() / "host-sim.json", R"({"cents":20,"newPlayerTaken":true,"packetsTotal":5,"wxBound":true})");
+    const Result r = Play(OpenWithdrawal() + "tap " + kNewPlayerOption + "\nwait 0.5\ndump\n" +
+                          "inspect " + kList + "withdrawalItem_1\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["toasts"], Json::array({"余额不足"}));
+    EXPECT_EQ(Popups(r.dumps[0]), (Names{"popup_target_money", "popup_withdrawal", "popup_toast"}));
+    EXPECT_EQ(r.dumps[0]["money"], 0.2);
+    EXPECT_EQ(FindNamed(r.dumps[1], "btn_reward")["active"], true) << "the option is still there";
+    EXPECT_EQ(HostState()["cents"], 20);
+    EXPECT_EQ(HostState()["withdrawals"], Json::array());
+}
+
+TEST_F(HostSim, ATaskAdvancesWithMergesAndItsClaimPaysTheReward) {
+    // The host's second task: two merges into a 128. Each merge wins a level on the way.
+    WriteText(Data() / "host-sim.json", R"({"cents":150,"newPlayerTaken":true,"packetsTotal":1,"taskIndex":1})");
+    const float low = FloorTop() + Radius(64), high = low + 2 * Radius(64) + 20;
+    auto merge = [&](int x) {
+        return "spawn 64 " + std::to_string(x) + " " + std::to_string(low) + "\nspawn 64 " + std::to_string(x) + " " +
+               std::to_string(high) + "\nuntil Win 5\nuntil Playing 20\nwait 1\n";
+    };
+    const std::string dot = "inspect " + kWindow + "left/items/menu_item_task/redot\n";
+    const std::string task = kPopups + "popup_task/root";
+    const Result r = Play("until Playing\n" + merge(-300) + dot + merge(300) + dot + "tap " + kWindow +
+                          "left/items/menu_item_task\nwait 0.6\ninspect " + task + "\ntap " + task +
+                          "/buttons/btn_reward\nwait 0.5\ndump\ninspect " + kPopups + "popup_money/root/band/txt_rewards\n" +
+                          "wait 3\ndump\n" + dot + "tap " + kWindow + "left/items/menu_item_task\nwait 0.6\ninspect " +
+                          task + "\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 8u);
+    EXPECT_EQ(r.dumps[0]["active"], false) << "one 128 of two";
+    EXPECT_EQ(r.dumps[1]["active"], true) << "the task is done";
+    EXPECT_EQ(FindNamed(r.dumps[2], "txt_reward")["text"], "+0.50元");
+    EXPECT_EQ(FindNamed(r.dumps[2], "btn_reward")["active"], true);
+    EXPECT_EQ(Popups(r.dumps[3]), Names{"popup_money"});
+    EXPECT_NE(r.dumps[4]["text"].get<std::string>().find("恭喜获得奖励+0.50元"), std::string::npos) << r.dumps[4];
+    EXPECT_EQ(r.dumps[5]["money"], 2.0);
+    EXPECT_EQ(r.dumps[6]["active"], false);
+    // The next task (a 256) waits for merges.
+    EXPECT_EQ(FindNamed(r.dumps[7], "btn_combine")["active"], true);
+    EXPECT_EQ(FindNamed(r.dumps[7], "btn_reward")["active"], false);
+    EXPECT_EQ(HostState()["taskIndex"], 2);
+    EXPECT_EQ(HostState()["cents"], 200);
+}
+
+TEST_F(HostSim, TheWheelAndTheCalendarPayCashAndCountByTheDay) {
+    WriteText(Data() / "host-sim.json", R"({"cents":150,"newPlayerTaken":true,"packetsTotal":1})");
+    const std::string wheel = kPopups + "popup_luckydraw/root/";
+    const std::string signIn = kPopups + "popup_sign_in/root";
+    const std::string day = "until Playing\nwait 0.5\ntap " + kWindow + "left/items/btn_luckydraw\nwait 1\ninspect " +
+                            wheel + "rest/label_num\ntap " + wheel + "btn_start\nwait 3\ndump\ninspect " + kPopups +
+                            "popup_reward_props/root/txt_num\ninspect " + wheel + "rest/label_num\ntap " + kPopups +
+                            "popup_reward_props/root/btn_reward\nwait 0.6\ntap " + wheel + "btn_close\nwait 0.6\n" +
+                            "tap " + kWindow + "left/items/btn_signin\nwait 1\ninspect " + signIn + "\ntap " + signIn +
+                            "/btn_receive\nwait 1\ndump\ninspect " + kPopups + "popup_reward_props/root/txt_num\n" +
+                            "inspect " + signIn + "\nquit\n";
+    // Today's calendar row: the one drawn yellow; the signed ones show their tick.
+    auto rows = [](const Json& popup) {
+        std::string today, ticks;
+        const Json content = FindNamed(popup, "content");
+        for (const Json& row : content["children"]) {
+            today += FindNamed(row, "icon_bg")["sprite"] == "yellow" ? "T" : ".";
+            ticks += FindNamed(row, "confirm")["active"].get<bool>() ? "x" : ".";
+        }
+        return today + " " + ticks;
+    };
+    double money = 1.5;
+    for (const char* date : {"2026-12-23T10:00:00", "2026-12-24T10:00:00"}) {
+        SCOPED_TRACE(date);
+        const bool first = date[9] == '3';
+        const Result r = Play(day, {"--seed", "7", "--now", date});
+        ASSERT_EQ(r.code, 0) << r.log;
+        ASSERT_EQ(r.dumps.size(), 8u);
+        EXPECT_EQ(r.dumps[0]["text"], "10") << "ten turns a day";
+        // A turn wins cash: the popup shows it and the host's balance has it.
+        const std::string won = r.dumps[2]["text"];
+        ASSERT_EQ(won.rfind("+", 0), 0u) << won;
+        money += std::stod(won.substr(1));
+        EXPECT_NEAR(r.dumps[1]["money"].get<double>(), money, 1e-6);
+        EXPECT_EQ(r.dumps[3]["text"], "9");
+        // The calendar: yesterday's day ticked, today's drawn as today's; signing in pays the day.
+        EXPECT_EQ(rows(r.dumps[4]), first ? "T...... ......." : ".T..... x......");
+        EXPECT_EQ(FindNamed(r.dumps[4], "txt_title")["text"],
+                  std::string("再签到<color=yellow>") + (first ? "7" : "6") + "天</color>，可获得<color=yellow>现金奖励</color>");
+        EXPECT_EQ(r.dumps[6]["text"], first ? "+0.3元" : "+0.5元");
+        money += first ? 0.3 : 0.5;
+        EXPECT_NEAR(r.dumps[5]["money"].get<double>(), money, 1e-6);
+        EXPECT_EQ(rows(r.dumps[7]), first ? "....... x......" : "....... xx.....");
+        EXPECT_EQ(FindNamed(r.dumps[7], "btn_finish")["active"], true) << "signed for today";
+        EXPECT_EQ(HostState()["cents"], std::llround(money * 100));
+    }
 }
 
 TEST_F(HostSim, WithoutItsJarsTheGamePlaysWithoutAHostAndSaysSoOnce) {
