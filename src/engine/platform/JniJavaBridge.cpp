@@ -545,6 +545,16 @@ JniJavaBridge* JniJavaBridge::Attach(JavaVM* vm) {
     return g_bridge;
 }
 
+int JniJavaBridge::OnLoad(JavaVM* vm) {
+    if (!vm) return JNI_ERR;
+    JniJavaBridge* bridge = Attach(vm);
+    if (!bridge) return JNI_ERR;
+    JavaBridge::SetInstance(bridge);
+    Log::Info(std::string("Java bridge: on the application's Java VM") +
+              (bridge->MessagesRegistered() ? "" : " (the host cannot send messages)"));
+    return JNI_VERSION_1_6;
+}
+
 void JniJavaBridge::RegisterMessages() {
     g_droppedTotal = &_dropped;
     JNIEnv* env = EnvOf(_vm);
@@ -593,13 +603,6 @@ std::shared_ptr<JavaClass> JniJavaBridge::FindClass(std::string_view className) 
 
 }  // namespace Engine
 
-#if defined(__ANDROID__)
-// On a device the game is a library the application loads: its VM becomes the bridge's.
-extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    if (Engine::JniJavaBridge* bridge = Engine::JniJavaBridge::Attach(vm)) Engine::JavaBridge::SetInstance(bridge);
-    return JNI_VERSION_1_6;
-}
-#endif
 
 #else  // built without a JDK: no VM can be had
 
@@ -615,6 +618,8 @@ JniJavaBridge* JniJavaBridge::StartDesktop(const DesktopOptions&, std::string* e
 }
 
 JniJavaBridge* JniJavaBridge::Attach(JavaVM*) { return nullptr; }
+
+int JniJavaBridge::OnLoad(JavaVM*) { return -1; }
 
 void JniJavaBridge::RegisterMessages() {}
 

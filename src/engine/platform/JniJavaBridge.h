@@ -57,6 +57,12 @@ public:
     // A bridge on a VM that already runs (the application's, on a device).
     static JniJavaBridge* Attach(JavaVM* vm);
 
+    // What a device library's JNI_OnLoad does (JniOnLoad.cpp): the application's VM, handed over
+    // while the application's class loader loads the library, becomes the bridge and the
+    // process's JavaBridge. Answers the JNI version the library needs, or -1 (JNI_ERR) when no
+    // bridge can be had.
+    static int OnLoad(JavaVM* vm);
+
     std::shared_ptr<JavaClass> FindClass(std::string_view className) override;
 
     // Whether the messages class was found and its native method registered.
