@@ -5,6 +5,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
@@ -20,6 +21,7 @@
 #include "config/G.h"
 #include "gameplay/GameBallBase.h"
 #include "gameplay/GameLevelBase.h"
+#include "gameplay/ScreenLayout.h"
 #include "gameplay/UISkillButton.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
@@ -96,6 +98,17 @@ void WindowGameMain::OnCreateOver() {
     if (!_levelNode || !_ballNode || !_pointerNode || !_fx)
         Engine::Log::Error("WindowGameMain: the template lacks level_node, ball_node, pointer_node or fx");
     if (Engine::Node* fx = _fx.Get()) _mergeLightPool = std::make_unique<FxMergeLightPool>(fx);
+    if (UIMan::HasInstance() && UIMan::Instance().IsPad()) ApplyLayout(kPadLayout);
+}
+
+void WindowGameMain::ApplyLayout(const char* address) {
+    auto layout = GKIT::ResMan::AddressLoad<Engine::JsonAsset>(address);
+    if (!layout) {
+        Engine::Log::Error(std::string("WindowGameMain: no layout \"") + address + "\"; the phone layout stays");
+        return;
+    }
+    for (const std::string& fault : ScreenLayout::Apply(GetNode(), layout->Data()))
+        Engine::Log::Error(std::string("WindowGameMain: layout \"") + address + "\": " + fault);
 }
 
 void WindowGameMain::Init() {
@@ -287,9 +300,14 @@ void WindowGameMain::SetHandHint(Engine::Node* hand, bool active) {
     Engine::DOLocalMoveY(hand, kHandEndY, kHandSeconds).SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
+float WindowGameMain::MenuOutX(const Engine::Node* menu) {
+    // A menu laid out as a row is wider than the slide: it goes its own width, and off the screen.
+    return menu ? std::max(kMenuOutX, menu->Size().x + kMenuOutMargin) : kMenuOutX;
+}
+
 void WindowGameMain::HideMenu() {
-    if (Engine::Node* n = _left.Get()) Engine::DOAnchorPosX(n, -kMenuOutX, kMenuSlideSeconds);
-    if (Engine::Node* n = _right.Get()) Engine::DOAnchorPosX(n, kMenuOutX, kMenuSlideSeconds);
+    if (Engine::Node* n = _left.Get()) Engine::DOAnchorPosX(n, -MenuOutX(n), kMenuSlideSeconds);
+    if (Engine::Node* n = _right.Get()) Engine::DOAnchorPosX(n, MenuOutX(n), kMenuSlideSeconds);
     if (Engine::Node* n = _bomb.Get()) Engine::DOAnchorPosY(n, -kSkillInY, kMenuSlideSeconds);
     if (Engine::Node* n = _hammer.Get()) Engine::DOAnchorPosY(n, -kSkillInY, kMenuSlideSeconds);
 }

@@ -68,6 +68,12 @@ public:
     static constexpr float kLuckyDrawFillSeconds = 0.3f;
     static constexpr float kMenuSlideSeconds = 1.0f;
     static constexpr float kMenuOutX = 300.0f;
+    // Past a menu's own width when it is wider than the slide (the row of the phones).
+    static constexpr float kMenuOutMargin = 40.0f;
+    // How far HideMenu slides this menu sideways.
+    static float MenuOutX(const Engine::Node* menu);
+    // The placement of the window's parts on a pad, over the phone layout of the template.
+    static constexpr const char* kPadLayout = "game_main/window_game_main_pad";
     static constexpr float kSkillInY = 114.0f;
     static constexpr float kPanelOutY = 1200.0f;
     static constexpr float kHeartbeatSeconds = 1.0f;
@@ -135,6 +141,7 @@ public:
     bool HasWithdraw() const { return _hasWithdraw; }
 
 private:
+    void ApplyLayout(const char* address);
     void OnMoneyChanged();
     void SetHandHint(Engine::Node* hand, bool active);
     Engine::Routine Heartbeat();

@@ -204,8 +204,14 @@ TEST_F(WindowGameMainTest, BoardTransitionCallsBackOnTimeAndPutsThePanelsBack) {
 TEST_F(WindowGameMainTest, MenusSlideOutAndBack) {
     window->HideMenu();
     runtime->RunFor(1.1);
-    EXPECT_FLOAT_EQ(Part("left")->AnchoredPosition().x, -300.0f);
-    EXPECT_FLOAT_EQ(Part("right")->AnchoredPosition().x, 300.0f);
+    // At least 300, and a menu laid out as a row wider than that goes its own width and more.
+    for (const char* menu : {"left", "right"}) {
+        const float out = WindowGameMain::MenuOutX(Part(menu));
+        EXPECT_GE(out, 300.0f) << menu;
+        EXPECT_GT(out, Part(menu)->Size().x) << menu;
+    }
+    EXPECT_FLOAT_EQ(Part("left")->AnchoredPosition().x, -WindowGameMain::MenuOutX(Part("left")));
+    EXPECT_FLOAT_EQ(Part("right")->AnchoredPosition().x, WindowGameMain::MenuOutX(Part("right")));
     EXPECT_FLOAT_EQ(Part("hammer")->AnchoredPosition().y, -114.0f);
     window->ShowMenu();
     runtime->RunFor(1.1);

@@ -1,0 +1,181 @@
+// Where the main window's parts sit at the phone, long-phone and pad shapes: nothing that is not the
+// board covers the drop row, the dead line or the column a ball falls through, the box ends on the
+// screen below the money panel, and the menus leave the screen when they slide out.
+
+#include "TestDataDir.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ComponentTypes.h"
+#include "app/GameEntry.h"
+#include "config/GameConfig.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/CanvasScaler.h"
+#include "gameplay/GameLevelBase.h"
+#include "gameplay/WindowGameMain.h"
+#include "player/UserMan.h"
+#include "ui/UIMan.h"
+
+namespace Game {
+namespace {
+
+struct Box {
+    float minX, minY, maxX, maxY;
+    bool OverlapsX(const Box& o) const { return minX < o.maxX && o.minX < maxX; }
+    bool Overlaps(const Box& o) const { return OverlapsX(o) && minY < o.maxY && o.minY < maxY; }
+    Box Grown(float by) const { return {minX - by, minY - by, maxX + by, maxY + by}; }
+};
+
+Box WorldBox(const Engine::Node* n) {
+    const auto corners = n->GetWorldCorners();
+    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+        b.minX = std::min(b.minX, c.x), b.maxX = std::max(b.maxX, c.x);
+        b.minY = std::min(b.minY, c.y), b.maxY = std::max(b.maxY, c.y);
+    }
+    return b;
+}
+
+std::string Describe(const Box& b) {
+    return "(" + std::to_string(b.minX) + ", " + std::to_string(b.minY) + ") - (" + std::to_string(b.maxX) + ", " +
+           std::to_string(b.maxY) + ")";
+}
+
+Engine::Node* Below(Engine::Node* root, const std::string& name) {
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        Engine::Node* child = root->GetChild(i);
+        if (child->Name() == name) return child;
+        if (Engine::Node* found = Below(child, name)) return found;
+    }
+    return nullptr;
+}
+
+struct Shape {
+    const char* name;
+    float width, height;
+};
+
+class WindowLayout : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        Engine::CanvasScaler::SetCurrentScreen({GetParam().width, GetParam().height});
+        _data.Open("layout");
+        UserMan::Instance().Shutdown();
+        RegisterComponentTypes();
+        runtime = std::make_unique<Engine::Runtime>();
+        GameEntry* entry = GameEntry::Instance();
+        for (int i = 0; i < 3000 && !entry->Entered(); ++i) {
+            Engine::Assets::Instance().WaitIdle();
+            runtime->Frame(1.0 / 60);
+        }
+        ASSERT_TRUE(entry->Entered());
+        runtime->RunFor(1.0);
+        window = WindowGameMain::Instance();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GameLevel(), nullptr);
+    }
+
+    void TearDown() override {
+        runtime.reset();
+        UserMan::Instance().SetPlayStateSource(nullptr);
+        UserMan::Instance().Shutdown();
+        _data.Close();
+        Engine::CanvasScaler::SetCurrentScreen(Engine::CanvasScaler::kReferenceResolution);
+    }
+
+    Engine::Node* Part(const std::string& name) const {
+        Engine::Node* n = Below(window->GetNode(), name);
+        EXPECT_NE(n, nullptr) << name;
+        return n;
+    }
+
+    // The panels, menus and hints the player sees around the board.
+    std::vector<Engine::Node*> Panels() const {
+        std::vector<Engine::Node*> out;
+        for (const char* name : {"target_bubble_node", "money_bg", "btn_withdrawal", "money_prompt", "btn_settings",
+                                 "hand_icon1", "hand_icon2"})
+            out.push_back(Part(name));
+        for (const char* menu : {"items", "right"}) {
+            Engine::Node* m = Part(menu);
+            for (size_t i = 0; m && i < m->ChildCount(); ++i) out.push_back(m->GetChild(i));
+        }
+        return out;
+    }
+
+    // The largest ball that ever waits at the drop point.
+    static float LargestWaitingRadius() {
+        const GameConfig* config = GameConfig::Instance();
+        float r = 0;
+        for (const auto& level : config->levels.datas)
+            for (int v : level.dropValues)
+                if (const BallConfig* row = config->balls.GetByValue(v)) r = std::max(r, row->radius);
+        return r;
+    }
+
+    std::unique_ptr<Engine::Runtime> runtime;
+    WindowGameMain* window = nullptr;
+
+private:
+    Testing::TempDataDir _data;
+};
+
+TEST_P(WindowLayout, NothingCoversTheDropRowTheDeadLineOrTheBoxAndTheBoxEndsOnTheScreen) {
+    const Box screen = WorldBox(UIMan::Instance().GetNode());
+    GameLevelBase* level = window->GameLevel();
+    const Box wallLeft = WorldBox(Below(level->GetNode(), "wall_left"));
+    const Box wallRight = WorldBox(Below(level->GetNode(), "wall_right"));
+    const Box box{wallLeft.minX, wallLeft.minY, wallRight.maxX, std::max(wallLeft.maxY, wallRight.maxY)};
+    Engine::Node* ballNode = window->BallNode();
+    const float scale = ballNode->WorldScale().y;
+    const float dropY = Below(level->GetNode(), "anchor_drop")->WorldPosition().y;
+    const float deadY = Below(level->GetNode(), "dead_node")->WorldPosition().y;
+    const float ballTop = dropY + LargestWaitingRadius() * scale;
+    ASSERT_GT(ballTop, deadY);
+
+    EXPECT_LE(box.maxY, screen.maxY) << "the box's walls end on the screen";
+    // Above both the box's top and the largest waiting ball, anything over the box's width is clear
+    // of the drop row, the dead line and the column the aiming dots run down.
+    const float clearAbove = std::max(box.maxY, ballTop);
+    for (Engine::Node* panel : Panels()) {
+        if (!panel) continue;
+        SCOPED_TRACE(panel->Path());
+        const Box b = WorldBox(panel);
+        EXPECT_TRUE(b.minX >= screen.minX && b.maxX <= screen.maxX && b.maxY <= screen.maxY) << Describe(b);
+        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << Describe(b) << " over the box " << Describe(box);
+    }
+    // The hand hints bob: their far end too.
+    for (const char* name : {"hand_icon1", "hand_icon2"}) {
+        Engine::Node* hand = Part(name);
+        hand->SetLocalPosition({WindowGameMain::kHandStart.x, WindowGameMain::kHandEndY, 0});
+        const Box b = WorldBox(hand);
+        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << name << " at the end of its bob " << Describe(b);
+    }
+    // The combo number reads with the combo word, not with the 2048 counter.
+    EXPECT_FALSE(WorldBox(Part("fx_combo_number")).Grown(60).Overlaps(WorldBox(Part("goal"))));
+}
+
+TEST_P(WindowLayout, SlidMenusLeaveTheScreen) {
+    const Box screen = WorldBox(UIMan::Instance().GetNode());
+    window->HideMenu();
+    runtime->RunFor(1.1);
+    for (const char* menu : {"items", "right"}) {
+        Engine::Node* m = Part(menu);
+        for (size_t i = 0; m && i < m->ChildCount(); ++i) {
+            const Box b = WorldBox(m->GetChild(i));
+            EXPECT_FALSE(b.Overlaps(screen)) << m->GetChild(i)->Path() << " " << Describe(b);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowLayout,
+                         ::testing::Values(Shape{"phone", 1080, 2340}, Shape{"long", 1080, 2400}, Shape{"pad", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Game
