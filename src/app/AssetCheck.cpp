@@ -39,6 +39,7 @@
 #include "gameplay/GameController.h"
 #include "config/GameConfig.h"
 #include "gameplay/GameLevelBase.h"
+#include "gameplay/ScreenLayout.h"
 #include "gameplay/WindowGameMain.h"
 #include "ui/UIMan.h"
 #include "ui/PopupPrompt.h"
@@ -160,6 +161,44 @@ void CheckViews(const CheckedAssets& assets, std::vector<AssetError>& errors) {
     }
 }
 
+// The pad's placement of the main window's parts names nodes of the window's template.
+void CheckLayouts(const CheckedAssets& assets, std::vector<AssetError>& errors) {
+    auto window = assets.Find<Engine::TemplateAsset>(G::Address::WindowGameMain);
+    auto layout = assets.Find<Engine::JsonAsset>(WindowGameMain::kPadLayout);
+    if (!layout) {
+        const auto a = Engine::Address::Parse(WindowGameMain::kPadLayout);
+        errors.push_back(AssetError{a ? a->label : WindowGameMain::kPadLayout, "",
+                                    std::string("the main window reads \"") + WindowGameMain::kPadLayout +
+                                        "\" on a pad, which is no JSON data here"});
+        return;
+    }
+    if (!window) return;  // reported with the templates
+    const auto& nodes = window->Nodes();
+    auto exists = [&nodes](const std::string& path) {
+        if (nodes.empty()) return false;
+        int at = 0;
+        size_t from = 0;
+        while (from <= path.size()) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            const std::string part = path.substr(from, slash - from);
+            int next = -1;
+            for (int c : nodes[at].children)
+                if (nodes[c].name == part) {
+                    next = c;
+                    break;
+                }
+            if (next < 0) return false;
+            at = next;
+            from = slash + 1;
+        }
+        return true;
+    };
+    for (const std::string& fault : ScreenLayout::Check(layout->Data(), exists)) {
+        const size_t colon = fault.find(": ");
+        errors.push_back(AssetError{layout->File(), "/" + fault.substr(0, colon), fault.substr(colon + 2)});
+    }
+}
+
 }  // namespace
 
 int RunAssetCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
@@ -167,7 +206,7 @@ int RunAssetCheck(const std::string& dir, std::ostream& out, std::ostream& err) 
     std::vector<std::string> required = GKIT::ResMan::preloadKeys;
     required.push_back(Engine::Assets::kResourcesFolder);
     const Engine::AssetCheckReport report =
-        Engine::AssetChecker::Check(dir, required, {CheckConfiguration, CheckUIRoot, CheckTemplatesPresent, CheckViews});
+        Engine::AssetChecker::Check(dir, required, {CheckConfiguration, CheckUIRoot, CheckTemplatesPresent, CheckViews, CheckLayouts});
     for (const auto& e : report.errors) err << "plumory: " << e.Text() << "\n";
     if (!report.Ok()) {
         out << "Assets in " << dir << ": " << report.errors.size() << " fault" << (report.errors.size() == 1 ? "" : "s")

@@ -1,6 +1,7 @@
 #include "gameplay/ScreenLayout.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Node.h"
@@ -30,19 +31,18 @@ std::optional<Engine::Vec3> Vector(const Json& v, bool three) {
     return out;
 }
 
-// Checks the whole entry first, so a bad entry changes nothing.
-std::optional<std::string> ApplyEntry(Engine::Node* root, const Json& entry) {
-    if (!entry.is_object()) return "not an object";
-    auto path = entry.find("path");
-    if (path == entry.end() || !path->is_string()) return "\"path\" is missing or not text";
-    Engine::Node* node = root->Find(path->get<std::string>());
-    if (!node || path->get<std::string>().empty()) return "no node at \"" + path->get<std::string>() + "\"";
+struct Change {
+    std::string key;
+    Engine::Vec3 value;
+};
 
-    struct Change {
-        std::string key;
-        Engine::Vec3 value;
-    };
-    std::vector<Change> changes;
+// Reads an entry whole, so that a bad entry changes nothing: its path and changes, or the fault.
+std::optional<std::string> ReadEntry(const Json& entry, std::string& path, std::vector<Change>& changes) {
+    if (!entry.is_object()) return "not an object";
+    auto p = entry.find("path");
+    if (p == entry.end() || !p->is_string()) return "\"path\" is missing or not text";
+    path = p->get<std::string>();
+    if (path.empty()) return "no node at \"\"";
     for (const auto& [key, value] : entry.items()) {
         if (key == "path") continue;
         std::optional<Engine::Vec3> v;
@@ -59,6 +59,10 @@ std::optional<std::string> ApplyEntry(Engine::Node* root, const Json& entry) {
         if (!v) return "\"" + key + "\" has a value of the wrong type";
         changes.push_back({key, *v});
     }
+    return std::nullopt;
+}
+
+void ApplyChanges(Engine::Node* node, const std::vector<Change>& changes) {
     for (const Change& c : changes) {
         const Engine::Vec2 xy{c.value.x, c.value.y};
         if (c.key == "anchorMin") node->SetAnchorMin(xy);
@@ -69,22 +73,40 @@ std::optional<std::string> ApplyEntry(Engine::Node* root, const Json& entry) {
         else if (c.key == "rotation") node->SetLocalRotation(c.value.x);
         else if (c.key == "scale") node->SetLocalScale(c.value);
     }
-    return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<std::string> ScreenLayout::Apply(Engine::Node* root, const Json& layout) {
+// Walks the entries: `apply` answers whether the path names a node, and applies the changes to it.
+std::vector<std::string> Walk(const Json& layout,
+                              const std::function<bool(const std::string&, const std::vector<Change>&)>& apply) {
     std::vector<std::string> faults;
-    if (!root) return faults;
     auto nodes = layout.is_object() ? layout.find("nodes") : layout.end();
     if (!layout.is_object() || nodes == layout.end() || !nodes->is_array()) {
         faults.push_back("nodes: missing or not a list");
         return faults;
     }
-    for (size_t i = 0; i < nodes->size(); ++i)
-        if (auto fault = ApplyEntry(root, (*nodes)[i])) faults.push_back("nodes/" + std::to_string(i) + ": " + *fault);
+    for (size_t i = 0; i < nodes->size(); ++i) {
+        std::string path;
+        std::vector<Change> changes;
+        auto fault = ReadEntry((*nodes)[i], path, changes);
+        if (!fault && !apply(path, changes)) fault = "no node at \"" + path + "\"";
+        if (fault) faults.push_back("nodes/" + std::to_string(i) + ": " + *fault);
+    }
     return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> ScreenLayout::Apply(Engine::Node* root, const Json& layout) {
+    if (!root) return {};
+    return Walk(layout, [root](const std::string& path, const std::vector<Change>& changes) {
+        Engine::Node* node = root->Find(path);
+        if (node) ApplyChanges(node, changes);
+        return node != nullptr;
+    });
+}
+
+std::vector<std::string> ScreenLayout::Check(const Json& layout, const std::function<bool(const std::string&)>& exists) {
+    return Walk(layout, [&exists](const std::string& path, const std::vector<Change>&) { return exists(path); });
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace Game {
 struct ScreenLayout {
     // Applies `layout` below `root`; answers one line for every fault ("nodes/3: ...").
     static std::vector<std::string> Apply(Engine::Node* root, const nlohmann::ordered_json& layout);
+    // The same faults without a copy of the window: `exists` answers whether a path names a node.
+    static std::vector<std::string> Check(const nlohmann::ordered_json& layout,
+                                          const std::function<bool(const std::string&)>& exists);
 };
 
 }  // namespace Game

@@ -126,6 +126,12 @@ TEST(AssetCheck, RefusesWhatTheGameRefuses) {
          [](Json& d) { d["root"]["children"][0]["children"][1]["components"][0]["properties"]["sprite"] = "no_such"; }, "",
          success + ": /root/children/0/children/1/components/0/properties/sprite: no sprite \"no_such\" in "
                    "\"game_main/atlas_game_main\""},
+        {"a pad layout naming a node the main window does not have", "game_main/window_game_main_pad.json",
+         [](Json& d) { d["nodes"][1]["path"] = "top/no_such"; }, "",
+         "game_main/window_game_main_pad.json: /nodes/1: no node at \"top/no_such\""},
+        {"a pad layout with a size of the wrong type", "game_main/window_game_main_pad.json",
+         [](Json& d) { d["nodes"][0]["sizeDelta"] = "wide"; }, "",
+         "game_main/window_game_main_pad.json: /nodes/0: \"sizeDelta\" has a value of the wrong type"},
         {"a wall placed beyond what a float holds", level,
          [](Json& d) { d["root"]["children"][1]["rect"]["anchoredPosition"][0] = "@HUGE@"; }, "1e39",
          level + ": /root/children/1/rect/anchoredPosition: expected [x, y]"},
