@@ -99,6 +99,25 @@ void WindowGameMain::OnCreateOver() {
         Engine::Log::Error("WindowGameMain: the template lacks level_node, ball_node, pointer_node or fx");
     if (Engine::Node* fx = _fx.Get()) _mergeLightPool = std::make_unique<FxMergeLightPool>(fx);
     if (UIMan::HasInstance() && UIMan::Instance().IsPad()) ApplyLayout(kPadLayout);
+    // The places of the left menu's items as laid out: shown items take them in order.
+    if (Engine::Node* items = _left ? _left->Find("items") : nullptr)
+        for (size_t i = 0; i < items->ChildCount(); ++i) {
+            const Engine::Node* item = items->GetChild(i);
+            _menuSlots.push_back({item->AnchorMin(), item->AnchorMax(), item->AnchoredPosition()});
+        }
+}
+
+void WindowGameMain::FlowMenu() {
+    Engine::Node* items = _left ? _left->Find("items") : nullptr;
+    if (!items) return;
+    size_t slot = 0;
+    for (size_t i = 0; i < items->ChildCount() && i < _menuSlots.size(); ++i) {
+        Engine::Node* item = items->GetChild(i);
+        if (!item->ActiveSelf()) continue;
+        const MenuSlot& s = _menuSlots[slot++];
+        item->SetAnchors(s.anchorMin, s.anchorMax);
+        item->SetAnchoredPosition(s.position);
+    }
 }
 
 void WindowGameMain::ApplyLayout(const char* address) {
@@ -138,6 +157,7 @@ void WindowGameMain::Init() {
         if (auto* button = FindUI<UIButton>(name)) button->GetNode()->SetActive(shown);
 
     BindSubViews();
+    FlowMenu();
 
     if (Engine::Node* bubble = _targetBubbleNode.Get()) _trageBubbleNodePos = bubble->WorldPosition();
     OnMoneyChanged();
@@ -380,6 +400,7 @@ void WindowGameMain::OnGuideFinished() {
         if (!w) return;
         if (features.showBird) features.showBird();
         ShowNode(w->_menuItemTask, Vendor::Instance().TaskEnabled());
+        w->FlowMenu();
     });
 }
 
@@ -398,6 +419,7 @@ Engine::Routine WindowGameMain::Heartbeat() {
         Engine::Node* hand = _handIcon1.Get();
         if (hand && _hasWithdraw != hand->ActiveSelf()) SetWithdrawHint(_hasWithdraw);
         ShowNode(_menuItemTask, vendor.TaskEnabled());
+        FlowMenu();
         if (auto data = vendor.GetGuideTextData()) RefreshMoneyPrompt(*data);
         else ShowNode(_moneyPrompt, false);
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -70,6 +71,9 @@ public:
     static constexpr float kMenuOutX = 300.0f;
     // Past a menu's own width when it is wider than the slide (the row of the phones).
     static constexpr float kMenuOutMargin = 40.0f;
+    // Puts the shown items of the left menu in its first places, in order, so that a hidden one
+    // leaves no gap (the host switches some of them on and off).
+    void FlowMenu();
     // How far HideMenu slides this menu sideways.
     static float MenuOutX(const Engine::Node* menu);
     // The placement of the window's parts on a pad, over the phone layout of the template.
@@ -141,6 +145,9 @@ public:
     bool HasWithdraw() const { return _hasWithdraw; }
 
 private:
+    struct MenuSlot {
+        Engine::Vec2 anchorMin, anchorMax, position;
+    };
     void ApplyLayout(const char* address);
     void OnMoneyChanged();
     void SetHandHint(Engine::Node* hand, bool active);
@@ -170,6 +177,7 @@ private:
     Engine::Vec3 _trageBubbleNodePos;
     bool _checkGuide = false;
     bool _hasWithdraw = false;
+    std::vector<MenuSlot> _menuSlots;
 };
 
 }  // namespace Game

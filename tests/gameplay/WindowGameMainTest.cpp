@@ -311,3 +311,23 @@ TEST_F(WindowGameMainTest, TheSignInWheelAndFinalRewardButtonsShowWithTheirSwitc
     WindowGameMain::features = saved;
     EXPECT_EQ(opened, (std::vector<std::string>{"signin", "luckydraw", "finalreward"}));
 }
+
+TEST_F(WindowGameMainTest, AHiddenLeftMenuItemLeavesNoGap) {
+    Engine::Node* items = window->GetNode()->Find("left/items");
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->ChildCount(), 4u);
+    std::vector<Engine::Vec2> places;
+    for (size_t i = 0; i < items->ChildCount(); ++i) {
+        ASSERT_TRUE(items->GetChild(i)->ActiveSelf()) << "the desktop host shows every item";
+        places.push_back(items->GetChild(i)->AnchoredPosition());
+    }
+    items->GetChild(0)->SetActive(false);
+    items->GetChild(2)->SetActive(false);
+    window->FlowMenu();
+    EXPECT_EQ(items->GetChild(1)->AnchoredPosition(), places[0]);
+    EXPECT_EQ(items->GetChild(3)->AnchoredPosition(), places[1]);
+    items->GetChild(0)->SetActive(true);
+    items->GetChild(2)->SetActive(true);
+    window->FlowMenu();
+    for (size_t i = 0; i < items->ChildCount(); ++i) EXPECT_EQ(items->GetChild(i)->AnchoredPosition(), places[i]) << i;
+}
