@@ -93,34 +93,38 @@ TEST_F(AnimatorTest, ResetTriggerCancelsItBeforeItIsSampled) {
     EXPECT_TRUE(animator->CurrentClip().empty());
 }
 
-TEST_F(AnimatorTest, PopupControllerOpensAndClosesWithItsEvents) {
+TEST_F(AnimatorTest, PopupControllerScalesThePanelAndFadesThePopupWithItsEvents) {
     auto controller = PopupController();
     ASSERT_TRUE(controller);
     auto* group = node->AddComponent<CanvasGroup>();
+    Node* panel = Node::Create("root", node);
     animator->SetController(controller);
 
     animator->SetTrigger("Open");
     runtime.Frame(1.0 / 60);
-    EXPECT_NEAR(node->LocalScale().x, 0.6f, 1e-4);
+    EXPECT_NEAR(panel->LocalScale().x, 0.6f, 1e-4);
     EXPECT_NEAR(group->GetAlpha(), 0.0f, 1e-4);
     float peak = 0;
     for (int i = 0; i < 17; ++i) {
         runtime.Frame(1.0 / 60);
-        peak = std::max(peak, node->LocalScale().x);
+        peak = std::max(peak, panel->LocalScale().x);
+        // The popup's own node, with the full-screen dim, keeps its size: only the panel scales.
+        ASSERT_EQ(node->LocalScale(), (Vec3{1, 1, 1})) << i;
     }
     EXPECT_TRUE(events->heard.empty());
     runtime.Frame(1.0 / 60);  // 0.3 s into the clip
     EXPECT_EQ(events->Names(), std::vector<std::string>{"open_end"});
     EXPECT_GT(peak, 1.0f);  // OutBack overshoots before it settles
-    EXPECT_FLOAT_EQ(node->LocalScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(node->LocalScale().z, 1.0f);
+    EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(panel->LocalScale().z, 1.0f);
     EXPECT_FLOAT_EQ(group->GetAlpha(), 1.0f);
 
     events->heard.clear();
     animator->SetTrigger("Close");
     runtime.RunFor(0.5);
     EXPECT_EQ(events->Names(), std::vector<std::string>{"close_end"});
-    EXPECT_NEAR(node->LocalScale().x, 0.6f, 1e-4);
+    EXPECT_NEAR(panel->LocalScale().x, 0.6f, 1e-4);
+    EXPECT_EQ(node->LocalScale(), (Vec3{1, 1, 1}));
     EXPECT_FLOAT_EQ(group->GetAlpha(), 0.0f);
 }
 
