@@ -61,6 +61,31 @@ TEST_F(ResultWindows, SuccessSizesTheBallFliesIntoTheBubbleThenCallsBackAndClose
     EXPECT_FALSE(alive) << "the popup closed itself";
 }
 
+TEST_F(ResultWindows, SuccessBubbleCopyStaysOnTheMainWindowsBubbleWhileTheWindowOpensPlaysAndCloses) {
+    auto* w = ui->OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
+    ASSERT_NE(w, nullptr);
+    Engine::Ref<WindowSuccess> alive(w);
+    Engine::Node* copy = w->FindUI<Engine::Node>("top_bubble");
+    ASSERT_NE(copy, nullptr);
+    // The main window's bubble: 176 units across, in the upper left.
+    EXPECT_EQ(copy->Size(), (Engine::Vec2{176, 176}));
+    const Engine::Vec3 bubble = ui->GetNode()->WorldPosition() + Engine::Vec3{-420, 800, 0};
+    bool called = false;
+    w->PlaySuccess(bubble, Ball(60), ui->GetNode()->WorldPosition(), [&] { called = true; });
+    const Engine::Vec3 popupScale = w->GetNode()->LocalScale();
+    int frames = 0;
+    for (; alive && frames < 600; ++frames) {
+        runtime.RunFrames(1);
+        if (!alive) break;
+        // Nothing between the window and the copy moves or scales it: it sits on the bubble.
+        ASSERT_LT((copy->WorldPosition() - bubble).Length(), 0.5f) << "frame " << frames << (called ? ", closing" : "");
+        ASSERT_EQ(copy->Parent()->LocalScale(), popupScale) << "frame " << frames;
+        ASSERT_EQ(w->GetNode()->LocalScale(), popupScale) << "frame " << frames;
+    }
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(alive) << "closed within " << frames << " frames";
+}
+
 TEST_F(ResultWindows, SuccessLeadsOnOnlyFromTheOverEvent) {
     auto* w = ui->OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
     ASSERT_NE(w, nullptr);
