@@ -159,7 +159,14 @@ PopupToast* UIMan::Toast(const std::string& msg, float startY, float delay, std:
         if (callback) callback();
         return nullptr;
     }
-    PopupToast* toast = OpenPopup<PopupToast>(G::Address::PopupToast, true);
+    // The newest message is the one that answers what the player just did; one still showing
+    // goes at once rather than being drawn over or keeping the new one waiting.
+    if (PopupToast* earlier = _toast.Get(); earlier && !earlier->IsClosed()) {
+        earlier->GetNode()->SetActive(false);  // not drawn again, though the node goes at the frame's end
+        earlier->CloseDirectly(false);
+    }
+    PopupToast* toast = OpenPopupUnder<PopupToast>(G::Address::PopupToast, GetRootNode(UILayer::Toast), true);
+    _toast = toast;
     if (toast) toast->Show(msg, startY, std::move(callback), delay);
     if (toast && ToastObserver) ToastObserver(msg);
     return toast;

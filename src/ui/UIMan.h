@@ -98,7 +98,8 @@ public:
     template <class TPopup, class TTaskData>
     TPopup* OpenPopupTask(const TTaskData& data);
 
-    // A short message; an empty one calls `callback` at once and shows nothing.
+    // A short message; an empty one calls `callback` at once and shows nothing. Toasts show on the
+    // toast layer, above every popup, one at a time: a new one replaces the one on screen.
     PopupToast* Toast(const std::string& msg, float startY = 0, float delay = 0, std::function<void()> callback = {});
     // Told the text of every toast shown (the automation driver reports them).
     static inline std::function<void(const std::string& msg)> ToastObserver;
@@ -142,12 +143,17 @@ private:
     template <class T>
     static T* FindIn(const Registry& set, const std::string& name);
     Engine::Node* Part(const char* binderName, const char* path) const;
+    // OpenPopup with the view made under `parent`.
+    template <class T>
+    T* OpenPopupUnder(const std::string& address, Engine::Node* parent, bool autoOpen);
 
     Engine::Ref<Engine::CanvasScaler> _rootCanvas;
     Registry _popups;
     Registry _windows;
     ScreenFitter _screenFitter;
     Engine::Ref<WindowBase> _popupUserAgreement;
+    // The toast on screen; a newer one takes its place.
+    Engine::Ref<PopupToast> _toast;
     static inline Engine::Ref<UIMan> _instance;
 };
 
@@ -166,8 +172,13 @@ T* UIMan::OpenWindow(const std::string& address, UILayer layer, bool autoOpen) {
 
 template <class T>
 T* UIMan::OpenPopup(const std::string& address, bool autoOpen) {
+    return OpenPopupUnder<T>(address, GetRootNode(UILayer::Popup), autoOpen);
+}
+
+template <class T>
+T* UIMan::OpenPopupUnder(const std::string& address, Engine::Node* parent, bool autoOpen) {
     static_assert(std::is_base_of_v<PopupBase, T>, "popups derive from PopupBase");
-    T* view = CreateUI<T>(address, GetRootNode(UILayer::Popup));
+    T* view = CreateUI<T>(address, parent);
     if (!view) return nullptr;
     Engine::Ref<WindowBase> alive(view);
     if (autoOpen) view->Open();

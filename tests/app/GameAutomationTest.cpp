@@ -16,7 +16,7 @@ TEST_F(GameAutomationTest, ADumpListsTheToastsShownSinceThePreviousOne) {
         nlohmann::ordered_json dump;
         automation.FillDump(dump);
         EXPECT_EQ(dump["toasts"], nlohmann::ordered_json::array({"first", "second"}));
-        EXPECT_EQ(dump["popups"].size(), 2u) << dump.dump();
+        EXPECT_EQ(dump["popups"], nlohmann::ordered_json::array({"popup_toast"})) << "the second toast replaced the first";
         nlohmann::ordered_json again;
         automation.FillDump(again);
         EXPECT_EQ(again["toasts"], nlohmann::ordered_json::array());

@@ -310,6 +310,57 @@ TEST_F(UIManTest, ToastRisesFadesAndCloses) {
     EXPECT_EQ(sounds, std::vector<std::string>{"sounds/ui_window_close"});
 }
 
+TEST_F(UIManTest, ToastBoxGrowsWithItsLinesUpToAFewAndSmallerTextFitsTheRest) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool grows;
+    };
+    const std::string sentence = "提现失败：今日提现次数已用完，请明天再来，";
+    const Case cases[] = {
+        {"one line keeps the authored box", "网络异常，请稍后再试", false},
+        {"three lines", sentence + "或者继续合成小球赚取更多红包奖励吧", true},
+        {"far too long for four lines", sentence + sentence + sentence + sentence + sentence + sentence, true},
+    };
+    float authoredHeight = 0;
+    for (const Case& c : cases) {
+        PopupToast* toast = ui->Toast(c.text);
+        ASSERT_TRUE(toast) << c.name;
+        auto* label = toast->FindUI<Engine::Text>("label");
+        Engine::Node* box = toast->FindUI<Engine::Node>("root");
+        ASSERT_TRUE(label && box);
+        if (authoredHeight == 0) authoredHeight = box->Size().y;
+        EXPECT_EQ(box->Size().y > authoredHeight, c.grows) << c.name << ": " << box->Size().y;
+        EXPECT_LE(label->PreferredSize().y, label->GetNode()->Size().y + 1) << c.name << ": the lines fit the box";
+        // At most a few lines tall, on every screen.
+        EXPECT_LE(box->Size().y, label->FontSize() * 1.5f * PopupToast::kMaxLines + 80) << c.name;
+    }
+    EXPECT_LT(ui->FindPopup<PopupToast>()->FindUI<Engine::Text>("label")->FontSize(), 44) << "the longest text is set smaller";
+}
+
+TEST_F(UIManTest, ANewToastReplacesTheOneOnScreenAboveEveryPopup) {
+    PopupToast* first = ui->Toast("第一条消息");
+    ASSERT_TRUE(first);
+    Engine::Ref<PopupToast> firstAlive(first);
+    runtime.RunFor(0.5);
+    // A popup opened after the toast still draws below it: toasts have a layer of their own.
+    ASSERT_TRUE(ui->OpenPopup<TestPopup>("uipanel/popup_plain"));
+    EXPECT_EQ(first->GetNode()->Parent(), UIMan::GetRootNode(UILayer::Toast));
+    PopupToast* second = ui->Toast("第二条消息");
+    ASSERT_TRUE(second);
+    Engine::Ref<PopupToast> secondAlive(second);
+    ASSERT_TRUE(firstAlive);
+    EXPECT_FALSE(first->GetNode()->ActiveInHierarchy()) << "the earlier toast is gone at once, never drawn under the new one";
+    EXPECT_TRUE(first->IsClosed());
+    runtime.RunFrames(1);
+    EXPECT_FALSE(firstAlive);
+    EXPECT_EQ(UIMan::GetRootNode(UILayer::Toast)->ChildCount(), 1u);
+    EXPECT_TRUE(sounds.empty()) << "a replaced toast leaves without the close sound";
+    runtime.RunFor(2.5);
+    EXPECT_FALSE(secondAlive) << "the new one runs its whole time";
+    EXPECT_EQ(ui->PopupCount(), 1u) << "only the popup is left";
+}
+
 TEST_F(UIManTest, UserAgreementBindsOnceToThePrivacyNode) {
     struct Agreement : PopupBase {
         std::function<void(bool)> OnUserAgreeCallback;

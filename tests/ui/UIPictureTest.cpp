@@ -1,6 +1,9 @@
 // Draws the UI root's loading screen and a toast with the real window and GL renderer, for a
 // person to look at and for a few coarse checks on the picture. Skipped without a display (run it
 // under xvfb-run to see the pictures).
+#include <algorithm>
+#include <cstdlib>
+
 #include "PictureFixture.h"
 #include "engine/ui/Image.h"
 #include "ui/PopupSetting.h"
@@ -78,6 +81,43 @@ TEST_F(UIPicture, ToastIsReadableOverTheBoard) {
             if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
         }
     EXPECT_GT(light, 200);
+}
+
+TEST_F(UIPicture, ToastOverAPopupHidesWhatIsUnderItsBox) {
+    const std::string message = "签到失败：您今天已经签到过了，明天再来领取更多的奖励吧";
+    for (const Shape& shape : kShapes) {
+        Fit(shape.width, shape.height);
+        // The toast over the settings popup, its labels and icons right under the box; the popup
+        // opened after the toast, as a host answer can close one popup and open another.
+        Game::PopupToast* toast = ui->Toast(message);
+        ASSERT_TRUE(toast);
+        auto* popup = ui->OpenPopup<Game::PopupBase>("uipanel/popup_setting");
+        ASSERT_TRUE(popup);
+        runtime.RunFor(1.1);
+        Engine::Node* box = toast->FindUI<Engine::Node>("root");
+        const Engine::ImageData over = Draw(std::string("toast_over_popup_") + shape.name + ".png");
+        popup->CloseDirectly(false);
+        // The same toast over the bare screen.
+        ASSERT_TRUE(toast = ui->Toast(message));
+        runtime.RunFor(1.1);
+        box = toast->FindUI<Engine::Node>("root");
+        const Engine::ImageData bare = Draw(std::string("toast_bare_") + shape.name + ".png");
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const Engine::Vec3& corner : box->GetWorldCorners()) {
+            const Engine::Vec2 p = ui->UICamera()->WorldToScreen({corner.x, corner.y});
+            left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+        ASSERT_GT(right - left, 200) << shape.name;
+        // Inside the box (its rounded corners left out) both pictures are the same.
+        int differ = 0;
+        for (int y = static_cast<int>(bottom) + 14; y < static_cast<int>(top) - 14; y += 2)
+            for (int x = static_cast<int>(left) + 14; x < static_cast<int>(right) - 14; x += 2) {
+                const Pixel a = At(over, x, shape.height - 1 - y), b = At(bare, x, shape.height - 1 - y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << shape.name << ": the popup shows through the toast";
+        runtime.RunFor(2.0);
+    }
 }
 
 TEST_F(UIPicture, AgreementOverlayFitsEveryScreenShape) {
