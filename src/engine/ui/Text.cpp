@@ -61,7 +61,9 @@ void Text::PopulateMesh(UIMesh& mesh) const {
     const Color tint = GetColor();
     for (const TextQuad& q : laid->quads) {
         const Rect g{q.rect.position + centre, q.rect.size};
-        const Color c{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
+        // A colour written in the markup (or the outline's) shows as it is, at the label's alpha.
+        const Color c = q.ownColor ? Color{q.color.r, q.color.g, q.color.b, q.color.a * tint.a}
+                                   : Color{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
         mesh.AddQuad({UIVertex{{g.position.x, g.position.y}, {q.uvMin.x, q.uvMax.y}, c},
                       UIVertex{{g.position.x, g.position.y + g.size.y}, {q.uvMin.x, q.uvMin.y}, c},
                       UIVertex{{g.position.x + g.size.x, g.position.y + g.size.y}, {q.uvMax.x, q.uvMin.y}, c},

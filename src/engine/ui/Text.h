@@ -9,7 +9,8 @@
 namespace Engine {
 
 // A label: rich text laid out in the node's rectangle by the text engine and drawn from its glyph
-// atlas. The colour tints every glyph; markup colours multiply with it.
+// atlas. The colour tints the glyphs of the plain text; a run coloured by markup and the outline
+// show their own colours, at the label's alpha.
 class Text final : public Graphic {
 public:
     const std::string& GetText() const { return _text; }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -88,17 +89,18 @@ struct Style {
     Color color;
     float size = 0;
     bool bold = false;
+    bool ownColor = false;
 };
 
 class Parser {
 public:
-    Parser(Color baseColor, float baseSize) : _style{baseColor, baseSize, false} {}
+    Parser(Color baseColor, float baseSize) : _style{baseColor, baseSize, false, false} {}
 
     void Literal(std::string_view chars) {
         if (chars.empty()) return;
         if (_runs.empty() || !(_runs.back().color == _style.color) || _runs.back().size != _style.size ||
-            _runs.back().bold != _style.bold) {
-            _runs.push_back({std::string(), _style.color, _style.size, _style.bold});
+            _runs.back().bold != _style.bold || _runs.back().ownColor != _style.ownColor) {
+            _runs.push_back({std::string(), _style.color, _style.size, _style.bold, _style.ownColor});
         }
         _runs.back().text.append(chars);
     }
@@ -157,13 +159,20 @@ private:
     bool PushColor(std::string_view value) {
         auto color = RichText::ParseColor(Unquote(value));
         if (!color) return false;
-        _colors.push_back(_style.color);
+        _colors.push_back({_style.color, _style.ownColor});
         _style.color = *color;
+        _style.ownColor = true;
         return true;
     }
 
     bool Close(const std::string& name) {
-        if (name == "color") return Pop(_colors, _style.color);
+        if (name == "color") {
+            std::pair<Color, bool> outer{_style.color, _style.ownColor};
+            Pop(_colors, outer);
+            _style.color = outer.first;
+            _style.ownColor = outer.second;
+            return true;
+        }
         if (name == "size") return Pop(_sizes, _style.size);
         if (name == "b") return Pop(_bold, _style.bold);
         if (name == "font") {
@@ -184,7 +193,7 @@ private:
     }
 
     Style _style;
-    std::vector<Color> _colors;
+    std::vector<std::pair<Color, bool>> _colors;  // the enclosing colour and whether markup set it
     std::vector<float> _sizes;
     std::vector<bool> _bold;
     int _fontDepth = 0;

@@ -10,12 +10,14 @@
 namespace Engine {
 
 // One stretch of text drawn with one colour, size and weight. Line breaks stay in `text` as '\n'
-// ("\r\n" is folded into '\n').
+// ("\r\n" is folded into '\n'). `ownColor`: the colour was written in the markup, and the run
+// shows it as it is; the other runs carry the base colour, which the label's colour tints.
 struct TextRun {
     std::string text;
     Color color;
     float size = 0;
     bool bold = false;
+    bool ownColor = false;
 
     bool operator==(const TextRun&) const = default;
 };

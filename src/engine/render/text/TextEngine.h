@@ -11,7 +11,8 @@
 //   //   position = quad.rect (local space of a pivot-(0.5, 0.5) rect: origin at its centre, y up),
 //   //   texture  = the atlas, quad.uvMin at the rect's upper-left corner, quad.uvMax at its
 //   //              lower-right (v runs down the atlas rows, as the image is stored),
-//   //   colour   = quad.color times the label's own tint (white glyphs, coverage in alpha).
+//   //   colour   = quad.color times the label's own tint (white glyphs, coverage in alpha);
+//   //              a quad with ownColor (markup colour, outline) takes only the tint's alpha.
 //
 //   For a node whose pivot is not (0.5, 0.5), move every quad by node.GetRect().Center().
 //

@@ -20,6 +20,7 @@ struct StyledGlyph {
     int pixelSize = 0;
     bool bold = false;
     Color color;
+    bool ownColor = false;
 };
 
 // A quad whose atlas place is still in pixels: the atlas may grow while a layout rasterizes,
@@ -28,6 +29,7 @@ struct PendingQuad {
     Rect rect;
     AtlasRegion region;
     Color color;
+    bool ownColor = false;
 };
 
 int HorizontalIndex(TextAnchor a) { return static_cast<int>(a) % 3; }
@@ -76,7 +78,7 @@ private:
             int pixelSize = PixelSize(run.size);
             for (char32_t c : DecodeUtf8(run.text)) {
                 if (c < 0x20 && c != U'\n' && c != U'\t') continue;  // other control characters draw nothing
-                StyledGlyph glyph{c, pixelSize, run.bold, run.color};
+                StyledGlyph glyph{c, pixelSize, run.bold, run.color, run.ownColor};
                 BreakGlyph measure{c, 0, 0};
                 if (c == U'\t') {
                     measure.advance = static_cast<float>(_fonts.Advance(U' ', pixelSize, run.bold) * 4);
@@ -162,8 +164,9 @@ private:
                 const StyledGlyph& g = _glyphs[i];
                 if (i > line.begin) pen += _breakGlyphs[i].kerning;
                 if (!LineBreaker::IsBlank(g.codepoint)) {
-                    if (outlined) complete &= Place(_outline, g, outline, x + pen, baseline, OutlineColor(g.color));
-                    complete &= Place(_fill, g, 0, x + pen, baseline, g.color);
+                    // The outline has a colour of its own, as a markup colour is.
+                    if (outlined) complete &= Place(_outline, g, outline, x + pen, baseline, OutlineColor(g.color), true);
+                    complete &= Place(_fill, g, 0, x + pen, baseline, g.color, g.ownColor);
                 }
                 pen += _breakGlyphs[i].advance;
             }
@@ -178,7 +181,8 @@ private:
         return c;
     }
 
-    bool Place(std::vector<PendingQuad>& out, const StyledGlyph& g, int outline, float penX, float baseline, Color color) {
+    bool Place(std::vector<PendingQuad>& out, const StyledGlyph& g, int outline, float penX, float baseline, Color color,
+               bool ownColor) {
         const GlyphBitmap* bitmap = _fonts.Raster(g.codepoint, g.pixelSize, g.bold, outline);
         if (!bitmap) return false;
         if (bitmap->region.width == 0) return true;
@@ -188,6 +192,7 @@ private:
         quad.rect.size = {static_cast<float>(bitmap->region.width), static_cast<float>(bitmap->region.height)};
         quad.region = bitmap->region;
         quad.color = color;
+        quad.ownColor = ownColor;
         out.push_back(quad);
         return true;
     }
@@ -204,6 +209,7 @@ private:
             quad.uvMax = {static_cast<float>(q.region.x + q.region.width) / aw,
                           static_cast<float>(q.region.y + q.region.height) / ah};
             quad.color = q.color;
+            quad.ownColor = q.ownColor;
             mesh.quads.push_back(quad);
         };
         for (const auto& q : _outline) add(q);

@@ -12,12 +12,15 @@ namespace Engine {
 // rectangle, y up, lower-left `position`) textured with a piece of the glyph atlas.
 // The atlas coordinates follow the atlas image's rows (u to the right, v down, both 0..1):
 // `uvMin` is what the rectangle's upper-left corner shows and `uvMax` its lower-right corner.
-// The atlas holds white glyphs with coverage in alpha; `color` tints them.
+// The atlas holds white glyphs with coverage in alpha; `color` tints them. A quad with
+// `ownColor` (a run coloured by markup, an outline) keeps its colour on a tinted label and takes
+// only the label's alpha; the others are multiplied by the label's colour.
 struct TextQuad {
     Rect rect;
     Vec2 uvMin;
     Vec2 uvMax;
     Color color;
+    bool ownColor = false;
 };
 
 struct TextMesh {

@@ -26,7 +26,7 @@ struct Case {
 
 void PrintTo(const TextRun& r, std::ostream* os) {
     *os << "{\"" << r.text << "\" rgba(" << r.color.r << "," << r.color.g << "," << r.color.b << "," << r.color.a
-        << ") size " << r.size << (r.bold ? " bold" : "") << "}";
+        << ") size " << r.size << (r.bold ? " bold" : "") << (r.ownColor ? " own colour" : "") << "}";
 }
 
 }  // namespace
@@ -40,24 +40,24 @@ TEST(RichText, ParsesTheLabelsMarkupIntoRuns) {
     const std::vector<Case> cases = {
         {"plain", "Level 3", {{"Level 3", kBase, kSize, false}}},
         {"hex colour", "再得<color=#FB7E3D> 12 </color>分",
-         {{"再得", kBase, kSize, false}, {" 12 ", orange, kSize, false}, {"分", kBase, kSize, false}}},
-        {"hex with alpha", "<color=#FF000080>a</color>", {{"a", Hex(0xFF0000, 0x80), kSize, false}}},
-        {"short hex", "<color=#F00>a</color>", {{"a", Hex(0xFF0000), kSize, false}}},
-        {"named", "<color=red>余额</color>满足", {{"余额", Hex(0xFF0000), kSize, false}, {"满足", kBase, kSize, false}}},
-        {"named, any case, quoted", "<color=\"Orange\">x</color>", {{"x", Hex(0xFFA500), kSize, false}}},
-        {"grey and gray", "<color=grey>a</color><color=gray>b</color>", {{"ab", Hex(0x808080), kSize, false}}},
-        {"bare hex", "<#F4D405>+1元</color>", {{"+1元", Hex(0xF4D405), kSize, false}}},
+         {{"再得", kBase, kSize, false}, {" 12 ", orange, kSize, false, true}, {"分", kBase, kSize, false}}},
+        {"hex with alpha", "<color=#FF000080>a</color>", {{"a", Hex(0xFF0000, 0x80), kSize, false, true}}},
+        {"short hex", "<color=#F00>a</color>", {{"a", Hex(0xFF0000), kSize, false, true}}},
+        {"named", "<color=red>余额</color>满足", {{"余额", Hex(0xFF0000), kSize, false, true}, {"满足", kBase, kSize, false}}},
+        {"named, any case, quoted", "<color=\"Orange\">x</color>", {{"x", Hex(0xFFA500), kSize, false, true}}},
+        {"grey and gray", "<color=grey>a</color><color=gray>b</color>", {{"ab", Hex(0x808080), kSize, false, true}}},
+        {"bare hex", "<#F4D405>+1元</color>", {{"+1元", Hex(0xF4D405), kSize, false, true}}},
         {"size", "Level 3 <size=60>target</size>", {{"Level 3 ", kBase, kSize, false}, {"target", kBase, 60, false}}},
         {"relative sizes", "<size=150%>a</size><size=+10>b</size><size=-10>c</size>",
          {{"a", kBase, 60, false}, {"b", kBase, 50, false}, {"c", kBase, 30, false}}},
         {"bold", "a<b>b</b>c", {{"a", kBase, kSize, false}, {"b", kBase, kSize, true}, {"c", kBase, kSize, false}}},
         {"nesting restores the outer value",
          "<color=red>r<color=blue>b</color>r</color>w",
-         {{"r", Hex(0xFF0000), kSize, false}, {"b", Hex(0x0000FF), kSize, false}, {"r", Hex(0xFF0000), kSize, false},
+         {{"r", Hex(0xFF0000), kSize, false, true}, {"b", Hex(0x0000FF), kSize, false, true}, {"r", Hex(0xFF0000), kSize, false, true},
           {"w", kBase, kSize, false}}},
         {"font tag with attributes is consumed",
          "天<font=\"mht_default\" material=mht_default_outline_white><color=#52B174><b>(1/3)</b></color></font>",
-         {{"天", kBase, kSize, false}, {"(1/3)", Hex(0x52B174), kSize, true}}},
+         {{"天", kBase, kSize, false}, {"(1/3)", Hex(0x52B174), kSize, true, true}}},
         {"unbalanced closes are dropped", "a</color></size></b></font>b", {{"ab", kBase, kSize, false}}},
         {"an unclosed tag lasts to the end", "a<size=20>b", {{"a", kBase, kSize, false}, {"b", kBase, 20, false}}},
         {"unknown tag is text", "<i>x</i>", {{"<i>x</i>", kBase, kSize, false}}},
@@ -71,7 +71,9 @@ TEST(RichText, ParsesTheLabelsMarkupIntoRuns) {
         {"both line breaks fold to \\n", "a\nb\r\nc\rd", {{"a\nb\nc\nd", kBase, kSize, false}}},
         {"break inside a tagged run",
          "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+2元</color>",
-         {{"看视频辛苦啦\n", kBase, kSize, false}, {"获得翻倍奖励+2元", Hex(0xF4D405), kSize, false}}},
+         {{"看视频辛苦啦\n", kBase, kSize, false}, {"获得翻倍奖励+2元", Hex(0xF4D405), kSize, false, true}}},
+        {"a markup colour equal to the base is still the run's own",
+         "a<color=#FFFFFF>b</color>c", {{"a", kBase, kSize, false}, {"b", kBase, kSize, false, true}, {"c", kBase, kSize, false}}},
         {"empty input", "", {}},
         {"only tags", "<b></b><color=red></color>", {}},
     };
