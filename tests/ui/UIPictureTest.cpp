@@ -6,6 +6,7 @@
 
 #include "PictureFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupToast.h"
 
@@ -117,6 +118,51 @@ TEST_F(UIPicture, ToastOverAPopupHidesWhatIsUnderItsBox) {
             }
         EXPECT_EQ(differ, 0) << shape.name << ": the popup shows through the toast";
         runtime.RunFor(2.0);
+    }
+}
+
+// The guides' dark brown texts with coloured runs: the runs show their own colour on the brown.
+TEST_F(UIPicture, GuideTextsShowTheirRunsInTheRunsColours) {
+    struct Case {
+        const char* popup;
+        const char* label;
+        const char* text;
+        Pixel run;
+    };
+    const Case cases[] = {
+        {"popup_guide_withdraw", "txt_info", "合成<color=#FF0000>55555</color>个球球", {255, 0, 0}},
+        {"popup_guide_ball", "txt_title", "合成球球获得<#DC7A14>现金奖励</color>\r\n满足条件后可以<#DC7A14>提现</color>", {0xDC, 0x7A, 0x14}},
+    };
+    for (const Case& c : cases) {
+        auto* popup = ui->OpenPopup<Game::PopupBase>(std::string("uipanel/") + c.popup);
+        ASSERT_TRUE(popup) << c.popup;
+        runtime.RunFor(1.0);
+        auto* label = popup->FindUI<Engine::Text>(c.label);
+        ASSERT_TRUE(label) << c.popup;
+        label->GetNode()->Parent()->SetActive(true);
+        label->GetNode()->SetActive(true);
+        label->SetText(c.text);
+        const Engine::Color own = label->GetColor();
+        EXPECT_LT(own.r + own.g + own.b, 1.0f) << c.popup << ": the label is authored dark";
+        runtime.RunFrames(1);
+        const Engine::ImageData frame = Draw(std::string(c.popup) + "_text.png");
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const Engine::Vec3& corner : label->GetNode()->GetWorldCorners()) {
+            const Engine::Vec2 p = ui->UICamera()->WorldToScreen({corner.x, corner.y});
+            left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+        int inRunColour = 0, inLabelColour = 0;
+        for (int y = static_cast<int>(bottom); y < static_cast<int>(top); ++y)
+            for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+                const Pixel p = At(frame, x, kHeight - 1 - y);
+                auto near = [&](int r, int g, int b) { return std::abs(p.r - r) < 25 && std::abs(p.g - g) < 25 && std::abs(p.b - b) < 25; };
+                if (near(c.run.r, c.run.g, c.run.b)) ++inRunColour;
+                if (near(static_cast<int>(own.r * 255), static_cast<int>(own.g * 255), static_cast<int>(own.b * 255))) ++inLabelColour;
+            }
+        EXPECT_GT(inRunColour, 100) << c.popup << ": the run in its own colour";
+        EXPECT_GT(inLabelColour, 100) << c.popup << ": the rest in the label's colour";
+        popup->CloseDirectly(false);
+        runtime.RunFrames(1);
     }
 }
 
