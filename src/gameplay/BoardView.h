@@ -35,6 +35,8 @@ public:
     virtual void SetWithdraw2Hint(bool shown) = 0;
     // The target display: the bubble's world position, the target's pictures, hiding them.
     virtual Engine::Vec3 TargetBubblePos() = 0;
+    // Its world scale (a screen shape's layout may draw it smaller).
+    virtual Engine::Vec2 TargetBubbleWorldScale() { return {1, 1}; }
     virtual void UpdateTargetInfo(std::shared_ptr<const Engine::Sprite> ball,
                                   std::shared_ptr<const Engine::Sprite> number) = 0;
     virtual void HideTargetBall() = 0;

@@ -205,6 +205,7 @@ void GameController::ContinueWin(const BallConfig& ballConfig, Engine::Vec3 ball
         next();
         return;
     }
+    if (BoardView* view = View()) popup->MatchTopBubbleScale(view->TargetBubbleWorldScale());
     popup->PlaySuccess(TargetBubblePos(), ballConfig, ballPos, next);
 }
 

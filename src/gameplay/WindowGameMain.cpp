@@ -483,4 +483,9 @@ void WindowGameMain::ShowNode(const Engine::Ref<Engine::Node>& node, bool shown)
     if (Engine::Node* n = node.Get(); n && n->ActiveSelf() != shown) n->SetActive(shown);
 }
 
+Engine::Vec2 WindowGameMain::TargetBubbleWorldScale() {
+    const Engine::Node* bubble = _targetBubbleNode.Get();
+    return bubble ? bubble->WorldScale() : Engine::Vec2{1, 1};
+}
+
 }  // namespace Game

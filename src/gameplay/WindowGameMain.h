@@ -114,6 +114,7 @@ public:
     void OnGuideFinished() override;
     void ShowTXBubble(Engine::Vec2 localPos) override;
     Engine::Vec3 TargetBubblePos() override { return TrageBubbleNodePos(); }
+    Engine::Vec2 TargetBubbleWorldScale() override;
     // The merge light from the window's pool, made under "fx" with four lights in advance.
     void ShowMergeLight(GameBallBase& ball) override;
     FxMergeLightPool* MergeLightPool() const { return _mergeLightPool.get(); }

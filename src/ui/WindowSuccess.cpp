@@ -1,5 +1,7 @@
 #include "ui/WindowSuccess.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -29,6 +31,15 @@ void WindowSuccess::OnCreateOver() {
 void WindowSuccess::Init() {
     PopupBase::Init();
     if (Engine::Node* effect = _effectRoot.Get()) effect->SetActive(false);
+}
+
+void WindowSuccess::MatchTopBubbleScale(Engine::Vec2 worldScale) {
+    Engine::Node* bubble = _topBubble.Get();
+    const Engine::Node* parent = bubble ? bubble->Parent() : nullptr;
+    if (!parent) return;
+    const Engine::Vec2 base = parent->WorldScale();
+    if (base.x == 0 || base.y == 0 || !std::isfinite(worldScale.x) || !std::isfinite(worldScale.y)) return;
+    bubble->SetLocalScale({worldScale.x / base.x, worldScale.y / base.y, 1});
 }
 
 void WindowSuccess::PlaySuccess(Engine::Vec3 topBubblePos, const BallConfig& config, Engine::Vec3 ballPos,

@@ -45,6 +45,9 @@ public:
     void PlaySuccess(Engine::Vec3 topBubblePos, const BallConfig& config, Engine::Vec3 ballPos,
                      std::function<void()> callBack);
 
+    // The bubble copy is drawn at this world scale, the main window's bubble's own.
+    void MatchTopBubbleScale(Engine::Vec2 worldScale);
+
     Engine::Node* TopBubble() const { return _topBubble.Get(); }
     Engine::Node* TargetBall() const { return _targetBall.Get(); }
     Engine::Node* EffectRoot() const { return _effectRoot.Get(); }

@@ -86,6 +86,22 @@ TEST_F(ResultWindows, SuccessBubbleCopyStaysOnTheMainWindowsBubbleWhileTheWindow
     EXPECT_FALSE(alive) << "closed within " << frames << " frames";
 }
 
+TEST_F(ResultWindows, SuccessBubbleCopyTakesTheMainWindowsBubbleScale) {
+    // A screen shape's layout may draw the main window's bubble smaller (the pad's does).
+    for (const float shown : {1.0f, 0.85f}) {
+        auto* w = ui->OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
+        ASSERT_NE(w, nullptr);
+        Engine::Node* copy = w->FindUI<Engine::Node>("top_bubble");
+        ASSERT_NE(copy, nullptr);
+        const Engine::Vec2 world = copy->Parent()->WorldScale() * shown;
+        w->MatchTopBubbleScale(world);
+        EXPECT_NEAR(copy->WorldScale().x, world.x, 1e-4) << shown;
+        EXPECT_NEAR(copy->WorldScale().y, world.y, 1e-4) << shown;
+        w->CloseDirectly(false);
+        runtime.RunFrames(1);
+    }
+}
+
 TEST_F(ResultWindows, SuccessLeadsOnOnlyFromTheOverEvent) {
     auto* w = ui->OpenPopup<WindowSuccess>(G::Address::WindowSuccess);
     ASSERT_NE(w, nullptr);
