@@ -2,10 +2,50 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace Engine {
 namespace {
 constexpr int kGutter = 1;
+// Writes remembered one by one; past this they fold into one box.
+constexpr size_t kMaxChanges = 256;
+
+std::mutex g_atlasesMutex;
+std::vector<const GlyphAtlas*>& Atlases() {
+    static std::vector<const GlyphAtlas*> atlases;
+    return atlases;
+}
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    std::lock_guard lock(g_atlasesMutex);
+    auto& all = Atlases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const GlyphAtlas* GlyphAtlas::Find(const ImageData* image) {
+    std::lock_guard lock(g_atlasesMutex);
+    for (const GlyphAtlas* a : Atlases())
+        if (&a->_image == image) return a;
+    return nullptr;
+}
+
+bool GlyphAtlas::ChangedSince(uint64_t version, AtlasRegion* changed) const {
+    if (version < _changesFrom || version > _version) return false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const Change& c : _changes) {
+        if (c.version <= version) continue;
+        if (!any) {
+            x0 = c.region.x, y0 = c.region.y, x1 = c.region.x + c.region.width, y1 = c.region.y + c.region.height;
+            any = true;
+        } else {
+            x0 = std::min(x0, c.region.x), y0 = std::min(y0, c.region.y);
+            x1 = std::max(x1, c.region.x + c.region.width), y1 = std::max(y1, c.region.y + c.region.height);
+        }
+    }
+    if (changed) *changed = any ? AtlasRegion{x0, y0, x1 - x0, y1 - y0} : AtlasRegion{};
+    return true;
 }
 
 GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : _maxSize(std::max(16, maxSize)) {
@@ -13,6 +53,8 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : _maxSize(std::max(16, max
     _image.width = size;
     _image.height = size;
     _image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    std::lock_guard lock(g_atlasesMutex);
+    Atlases().push_back(this);
 }
 
 std::optional<AtlasRegion> GlyphAtlas::FindSpace(int width, int height) {
@@ -74,6 +116,8 @@ bool GlyphAtlas::Grow() {
     _image.height = newHeight;
     ++_version;
     ++_generation;
+    _changes.clear();
+    _changesFrom = _version;
     return true;
 }
 
@@ -88,7 +132,16 @@ void GlyphAtlas::Write(const AtlasRegion& region, const uint8_t* alpha, int pitc
             row[x * 4 + 3] = src[x];
         }
     }
-    if (region.width > 0 && region.height > 0) ++_version;
+    if (region.width <= 0 || region.height <= 0) return;
+    ++_version;
+    if (_changes.size() >= kMaxChanges) {
+        // Fold the oldest into one box: a later question gets a larger box, never a smaller one.
+        AtlasRegion all;
+        ChangedSince(_changesFrom, &all);
+        _changes.clear();
+        _changes.push_back({_version - 1, all});
+    }
+    _changes.push_back({_version, region});
 }
 
 void GlyphAtlas::Clear() {
@@ -97,6 +150,8 @@ void GlyphAtlas::Clear() {
     ++_version;
     ++_generation;
     ++_epoch;
+    _changes.clear();
+    _changesFrom = _version;
 }
 
 }  // namespace Engine

@@ -26,6 +26,12 @@ public:
     static constexpr int kMaxSize = 4096;
 
     explicit GlyphAtlas(int initialSize = kDefaultSize, int maxSize = kMaxSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // The atlas whose Image() is `image`, or null: lets the renderer upload only what changed.
+    static const GlyphAtlas* Find(const ImageData* image);
 
     // A free region of this size (plus a transparent gutter so that filtering never bleeds into
     // a neighbour), growing the atlas when needed. Nothing when the atlas is at its maximum size
@@ -40,6 +46,10 @@ public:
     uint64_t Generation() const { return _generation; }
     uint64_t Epoch() const { return _epoch; }
     int MaxSize() const { return _maxSize; }
+    // The box round every pixel written after `version` (empty when none were), when the atlas
+    // has kept track since then: false after a growth or a clear (the whole image changed) or for
+    // a version it never had.
+    bool ChangedSince(uint64_t version, AtlasRegion* changed) const;
 
 private:
     struct Shelf {
@@ -48,8 +58,15 @@ private:
     std::optional<AtlasRegion> FindSpace(int width, int height);
     bool Grow();
 
+    struct Change {
+        uint64_t version;
+        AtlasRegion region;
+    };
+
     ImageData _image;
     std::vector<Shelf> _shelves;
+    std::vector<Change> _changes;   // writes since the last growth or clear
+    uint64_t _changesFrom = 1;      // the version they start after
     int _maxSize;
     uint64_t _version = 1;
     uint64_t _generation = 1;
