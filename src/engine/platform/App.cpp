@@ -1,6 +1,8 @@
 #include "engine/platform/App.h"
 
 #include <chrono>
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -36,6 +38,13 @@ App::~App() {
 }
 
 bool App::Start(std::string* error) {
+#if defined(__GLIBC__)
+    // Large buffers (decoded pictures dropped after their upload, a glyph atlas left behind by
+    // its growth) go back to the system when freed. By default the allocator raises its own
+    // threshold after the first large free and keeps such memory in its heaps for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
     if (_options.headless) {
         _nullRenderer = std::make_unique<NullRenderer>();
         _renderer = _nullRenderer.get();

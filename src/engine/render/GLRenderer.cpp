@@ -228,7 +228,9 @@ unsigned GLRenderer::Upload(const std::shared_ptr<const ImageData>& image, uint6
     // The same address may come back for a new picture after the old one died: check identity.
     const bool same = t.id && !t.image.expired() && t.image.lock() == image;
     if (same && t.version == version) return t.id;
-    const bool hasPixels = image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4;
+    const GlyphAtlas* atlas = GlyphAtlas::Find(image.get());
+    const bool hasPixels = atlas ? atlas->Coverage().size() >= static_cast<size_t>(image->width) * image->height
+                                 : image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4;
     if (!hasPixels) {
         // Dropped after an earlier upload (or never there): what is on the GPU is all there is.
         if (!same) {
@@ -241,22 +243,37 @@ unsigned GLRenderer::Upload(const std::shared_ptr<const ImageData>& image, uint6
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GlyphAtlas* atlas = GlyphAtlas::Find(image.get());
     AtlasRegion changed;
-    if (same && atlas && t.atlasGeneration == atlas->Generation() && t.width == image->width &&
-        t.height == image->height && atlas->ChangedSince(t.atlasVersion, &changed)) {
-        // New glyphs in an atlas of the same size: only the rows and columns that changed.
+    if (atlas) {
+        // Glyphs are coverage alone, one byte a pixel, read by the shaders as white with that alpha.
+        const bool grow = !(same && t.atlasGeneration == atlas->Generation() && t.width == image->width &&
+                            t.height == image->height && atlas->ChangedSince(t.atlasVersion, &changed));
+        if (grow) changed = {0, 0, image->width, image->height};
         if (changed.width > 0 && changed.height > 0) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height, GL_RGBA,
-                            GL_UNSIGNED_BYTE,
-                            image->rgba.data() + (static_cast<size_t>(changed.y) * image->width + changed.x) * 4);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            const uint8_t* coverage = atlas->Coverage().data();
+            if (grow) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image->width, image->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             coverage);
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            } else {
+                // New glyphs in an atlas of the same size: only the box round them.
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height, GL_RED,
+                                GL_UNSIGNED_BYTE, coverage + static_cast<size_t>(changed.y) * image->width + changed.x);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
             ++_stats.textureUploads;
         }
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image->rgba.data());
+        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -52,7 +52,7 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : _maxSize(std::max(16, max
     int size = std::clamp(initialSize, 16, _maxSize);
     _image.width = size;
     _image.height = size;
-    _image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    _coverage.assign(static_cast<size_t>(size) * size, 0);
     std::lock_guard lock(g_atlasesMutex);
     Atlases().push_back(this);
 }
@@ -106,12 +106,16 @@ bool GlyphAtlas::Grow() {
     } else {
         newWidth = std::min(_maxSize, newWidth * 2);
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(newWidth) * newHeight * 4, 0);
-    for (int y = 0; y < _image.height; ++y) {
-        std::memcpy(&pixels[static_cast<size_t>(y) * newWidth * 4], &_image.rgba[static_cast<size_t>(y) * _image.width * 4],
-                    static_cast<size_t>(_image.width) * 4);
+    if (newWidth == _image.width) {
+        // Taller only: the rows stay where they are.
+        _coverage.resize(static_cast<size_t>(newWidth) * newHeight, 0);
+    } else {
+        std::vector<uint8_t> pixels(static_cast<size_t>(newWidth) * newHeight, 0);
+        for (int y = 0; y < _image.height; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * newWidth], &_coverage[static_cast<size_t>(y) * _image.width],
+                        static_cast<size_t>(_image.width));
+        _coverage = std::move(pixels);
     }
-    _image.rgba = std::move(pixels);
     _image.width = newWidth;
     _image.height = newHeight;
     ++_version;
@@ -122,16 +126,9 @@ bool GlyphAtlas::Grow() {
 }
 
 void GlyphAtlas::Write(const AtlasRegion& region, const uint8_t* alpha, int pitch) {
-    for (int y = 0; y < region.height; ++y) {
-        uint8_t* row = &_image.rgba[(static_cast<size_t>(region.y + y) * _image.width + region.x) * 4];
-        const uint8_t* src = alpha + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < region.width; ++x) {
-            row[x * 4 + 0] = 255;
-            row[x * 4 + 1] = 255;
-            row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = src[x];
-        }
-    }
+    for (int y = 0; y < region.height; ++y)
+        std::memcpy(&_coverage[static_cast<size_t>(region.y + y) * _image.width + region.x],
+                    alpha + static_cast<size_t>(y) * pitch, static_cast<size_t>(region.width));
     if (region.width <= 0 || region.height <= 0) return;
     ++_version;
     if (_changes.size() >= kMaxChanges) {
@@ -145,7 +142,7 @@ void GlyphAtlas::Write(const AtlasRegion& region, const uint8_t* alpha, int pitc
 }
 
 void GlyphAtlas::Clear() {
-    std::fill(_image.rgba.begin(), _image.rgba.end(), 0);
+    std::fill(_coverage.begin(), _coverage.end(), 0);
     _shelves.clear();
     ++_version;
     ++_generation;
