@@ -132,6 +132,17 @@ TEST_F(GLRendererTest, AScreenshotOfAWindowFrameIsTheWholeFrameAtTheScreensSize)
     window->DrawableSize(w, h);
     EXPECT_FALSE(renderer->RenderToWindow(list, kW, kH, kClear, w, h, 0).empty()) << "the first frame";
     EXPECT_TRUE(renderer->RenderToWindow(list, kW, kH, kClear, w, h, 1).empty()) << "nothing changed";
+    // Another window size, or a window exposed again: all of it.
+    const std::vector<PixelRect> all{{0, 0, w, h}};
+    EXPECT_EQ(renderer->RenderToWindow(list, kW, kH, kClear, w, h - 8, 1), std::vector<PixelRect>({{0, 0, w, h - 8}}));
+    EXPECT_EQ(renderer->RenderToWindow(list, kW, kH, kClear, w, h, 1), all);
+    renderer->InvalidateWindow();
+    EXPECT_EQ(renderer->RenderToWindow(list, kW, kH, kClear, w, h, 1), all);
+    // A small change: only round it, inside the letterboxed screen.
+    Quad(list, DrawState{picture}, 40, 40, 4, 4);
+    const auto part = renderer->RenderToWindow(list, kW, kH, kClear, w, h, 1);
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_LT(part[0].w * part[0].h, w * h / 2);
     ImageData shot, whole;
     ASSERT_TRUE(renderer->ReadPixels(shot));
     renderer->Render(list, kW, kH, kClear);
