@@ -132,10 +132,6 @@ void App::CheckRedraw(int windowWidth, int windowHeight) {
     for (size_t i = 0; i < drawn.rgba.size(); ++i) {
         if (drawn.rgba[i] == whole.rgba[i]) continue;
         ++_redrawsDiffering;
-        if (std::getenv("PLUMORY_CHECK_REDRAW_DUMP") && _redrawsDiffering == 1) {
-            ImageData::SavePng(drawn, "/tmp/redraw-drawn.png");
-            ImageData::SavePng(whole, "/tmp/redraw-whole.png");
-        }
         const size_t pixel = i / 4;
         size_t count = 0;
         int worst = 0;
