@@ -1,7 +1,10 @@
 #include "engine/platform/App.h"
 
 #include <chrono>
+#include <malloc.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/assets/ImageData.h"
@@ -35,6 +38,13 @@ App::~App() {
 }
 
 bool App::Start(std::string* error) {
+#if defined(__GLIBC__)
+    // Large buffers (decoded pictures dropped after their upload, a glyph atlas left behind by
+    // its growth) go back to the system when freed. By default the allocator raises its own
+    // threshold after the first large free and keeps such memory in its heaps for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
     if (_options.headless) {
         _nullRenderer = std::make_unique<NullRenderer>();
         _renderer = _nullRenderer.get();
@@ -54,7 +64,14 @@ bool App::Start(std::string* error) {
         });
         _glRenderer = GLRenderer::Create(error);
         if (!_glRenderer) return false;
+        // The game's pictures live as long as the game: once on the GPU their pixels may go.
+        _glRenderer->SetReleaseUploadedPixels(true);
         _renderer = _glRenderer.get();
+        if (const char* every = std::getenv("PLUMORY_CHECK_REDRAW"); every && std::atoi(every) > 0) {
+            _checkRedrawEvery = std::atoi(every);
+            Log::Info("Redraw check: every " + std::to_string(_checkRedrawEvery) +
+                      " drawn frames are compared with a whole redraw");
+        }
 #if defined(PLUMORY_DEBUG_BUILD)
         // The debug console draws over the game in this window once the entry has started it.
         Window* window = _window.get();
@@ -79,11 +96,55 @@ bool App::Start(std::string* error) {
 
 void App::RenderFrame() {
     _canvasRenderer.Build(_runtime.GetScene(), _drawList);
-    _renderer->Render(_drawList, _options.screenWidth, _options.screenHeight, kClearColour);
+    _presentRects = nullptr;
+    _presentWhole = false;
+    if (!_glRenderer) {
+        _renderer->Render(_drawList, _options.screenWidth, _options.screenHeight, kClearColour);
+        return;
+    }
 #if defined(PLUMORY_DEBUG_BUILD)
-    // Over the game's frame, into the same target, so screenshots show it too.
-    if (_glRenderer) DebugConsole::Instance().Draw();
+    if (DebugConsole::Instance().IsOpen()) {
+        // The console draws over the whole frame at the screen's size, so screenshots show it
+        // too; the frame is drawn whole offscreen and scaled into the window.
+        _glRenderer->Render(_drawList, _options.screenWidth, _options.screenHeight, kClearColour);
+        DebugConsole::Instance().Draw();
+        _presentWhole = true;
+        return;
+    }
 #endif
+    if (_window->TakeRedrawAll()) _glRenderer->InvalidateWindow();
+    int w = 0, h = 0;
+    _window->DrawableSize(w, h);
+    _presentRects = &_glRenderer->RenderToWindow(_drawList, _options.screenWidth, _options.screenHeight, kClearColour,
+                                                 w, h, _window->BackBufferAge());
+    if (_checkRedrawEvery > 0 && !_presentRects->empty()) CheckRedraw(w, h);
+}
+
+void App::CheckRedraw(int windowWidth, int windowHeight) {
+    ++_redrawsDrawn;
+    if (!_glRenderer->LastWindowFrameWasFull()) ++_redrawsInPart;
+    if (_redrawsDrawn % _checkRedrawEvery != 0) return;
+    ImageData drawn, whole;
+    if (!_glRenderer->ReadWindowPixels(windowWidth, windowHeight, drawn) ||
+        !_glRenderer->RedrawWindowWhole(windowWidth, windowHeight, whole))
+        return;
+    ++_redrawsChecked;
+    for (size_t i = 0; i < drawn.rgba.size(); ++i) {
+        if (drawn.rgba[i] == whole.rgba[i]) continue;
+        ++_redrawsDiffering;
+        const size_t pixel = i / 4;
+        size_t count = 0;
+        int worst = 0;
+        for (size_t j = 0; j < drawn.rgba.size(); ++j)
+            if (drawn.rgba[j] != whole.rgba[j]) {
+                ++count;
+                worst = std::max(worst, std::abs(drawn.rgba[j] - whole.rgba[j]));
+            }
+        Log::Error("Redraw check: drawn frame " + std::to_string(_redrawsDrawn) + " differs from a whole redraw at (" +
+                   std::to_string(pixel % windowWidth) + ", " + std::to_string(pixel / windowWidth) + "): " +
+                   std::to_string(count) + " channel values, by up to " + std::to_string(worst));
+        break;
+    }
 }
 
 bool App::TakeScreenshot() {
@@ -119,12 +180,19 @@ int App::Run() {
         ++done;
         if (_options.screenshot && done == frames) screenshotFailed = !TakeScreenshot();
         if (_window && _glRenderer) {
-            _window->Present(*_glRenderer);
+            if (_presentWhole)
+                _window->Present(*_glRenderer);
+            else if (_presentRects)
+                _window->PresentRects(*_presentRects);
             // Without vsync (a virtual display) the loop would spin: hold it to 60 frames a second.
             const auto next = last + std::chrono::microseconds(16000);
             if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
         }
     }
+    if (_checkRedrawEvery > 0)
+        Log::Info("Redraw check: " + std::to_string(_redrawsDrawn) + " frames drawn (" + std::to_string(_redrawsInPart) +
+                  " in part), " + std::to_string(_redrawsChecked) + " compared, " + std::to_string(_redrawsDiffering) +
+                  " differ");
     if (_runtime.QuitRequested()) return _runtime.ExitCode();
     return screenshotFailed ? 1 : 0;
 }

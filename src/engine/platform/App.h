@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/CanvasRenderer.h"
 
@@ -49,6 +50,9 @@ public:
 private:
     void RenderFrame();
     bool TakeScreenshot();
+    // PLUMORY_CHECK_REDRAW=N: every Nth frame drawn in the window is compared, pixel for pixel,
+    // with the same frame drawn whole; the differences are logged and counted.
+    void CheckRedraw(int windowWidth, int windowHeight);
 
     Options _options;
     Runtime _runtime;
@@ -58,6 +62,11 @@ private:
     Renderer* _renderer = nullptr;
     CanvasRenderer _canvasRenderer;
     DrawList _drawList;
+    // What the frame drew into the window: rectangles to show, or the whole offscreen frame.
+    const std::vector<PixelRect>* _presentRects = nullptr;
+    bool _presentWhole = false;
+    int _checkRedrawEvery = 0;
+    int64_t _redrawsDrawn = 0, _redrawsInPart = 0, _redrawsChecked = 0, _redrawsDiffering = 0;
 };
 
 }  // namespace Engine

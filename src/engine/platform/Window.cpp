@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/platform/AppEvents.h"
+#include "engine/platform/BufferPresenter.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/GLRenderer.h"
 
 namespace Engine {
@@ -56,6 +59,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_MakeCurrent(w->_window, w->_context);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("Window: vsync is not available");
     w->SetNeverSleep(true);
+    w->ChoosePresentation();
     Log::Info("Window: " + std::to_string(ww) + "x" + std::to_string(wh) + " showing a " +
               std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) + " screen");
     return w;
@@ -66,6 +70,40 @@ Window::~Window() {
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+void Window::ChoosePresentation() {
+    const BufferPresenter::Kind kind = BufferPresenter::Open(_window, _presenter);
+    _presentation = kind == BufferPresenter::Kind::CopyRects ? Presentation::CopyRects
+                    : kind == BufferPresenter::Kind::SwapAged ? Presentation::SwapAged
+                                                              : Presentation::Swap;
+    // The plain swap, whatever the driver offers (to compare the ways of presenting).
+    if (const char* forced = SDL_getenv("PLUMORY_PRESENT"); forced && std::strcmp(forced, "swap") == 0)
+        _presentation = Presentation::Swap;
+    static const char* const kNames[] = {"copies the changed rectangles", "swaps, knowing the back buffer's age",
+                                         "swaps, redrawing the whole screen on any change"};
+    Log::Info(std::string("Window: each frame ") + kNames[static_cast<int>(_presentation)]);
+}
+
+int Window::BackBufferAge() {
+    switch (_presentation) {
+        case Presentation::CopyRects: return _backHoldsLast ? 1 : 0;
+        case Presentation::Swap: return 0;
+        case Presentation::SwapAged: return BufferPresenter::BackBufferAge(_presenter);
+    }
+    return 0;
+}
+
+void Window::PresentRects(const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    if (_presentation == Presentation::CopyRects) {
+        for (const PixelRect& r : rects) BufferPresenter::CopyToFront(_presenter, r.x, r.y, r.w, r.h);
+        _backHoldsLast = true;
+        return;
+    }
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
 void Window::SetNeverSleep(bool on) {
     if (on)
@@ -108,7 +146,13 @@ bool Window::PollEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST: AppEvents::RaiseFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: AppEvents::RaisePause(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: AppEvents::RaisePause(false); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        _redrawAll = true;
+                        AppEvents::RaisePause(false);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: _redrawAll = true; break;
                     default: break;
                 }
                 break;
@@ -171,7 +215,7 @@ void Window::Present(GLRenderer& renderer) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
     renderer.Present(dw, dh);
-    SDL_GL_SwapWindow(_window);
+    PresentRects({PixelRect{0, 0, dw, dh}});
 }
 
 }  // namespace Engine

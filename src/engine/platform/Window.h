@@ -5,12 +5,16 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/BufferPresenter.h"
+
+#include <vector>
 
 struct SDL_Window;
 
 namespace Engine {
 
 class GLRenderer;
+struct PixelRect;
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
@@ -42,8 +46,30 @@ public:
     // PollEvents handles as if typed. False, with the reason, for a name SDL does not know.
     bool PushKey(const std::string& name, std::string* error);
     SDL_Window* Handle() const { return _window; }
-    // Shows the renderer's last frame and swaps buffers.
+    // Shows the renderer's offscreen frame, letterboxed, over the whole window.
     void Present(GLRenderer& renderer);
+
+    // How a frame drawn into the back buffer reaches the screen.
+    enum class Presentation {
+        CopyRects,  // the changed rectangles are copied to the front; the back buffer keeps the frame
+        SwapAged,   // buffers swap and the driver says how old the new back buffer's picture is
+        Swap,       // buffers swap and nothing is known of the back buffer after a swap
+    };
+    Presentation GetPresentation() const { return _presentation; }
+    // How many frames ago the picture in the back buffer was drawn (1: the last frame shown);
+    // 0 when nobody knows.
+    int BackBufferAge();
+    // Shows what was drawn into the back buffer inside `rects` (window pixels, origin lower-left);
+    // nothing when there are none.
+    void PresentRects(const std::vector<PixelRect>& rects);
+    // True once after the window was resized or exposed: the next frame must be drawn whole.
+    bool TakeRedrawAll() {
+        const bool r = _redrawAll;
+        _redrawAll = false;
+        return r;
+    }
+    // The size of the window's back buffer in pixels.
+    void DrawableSize(int& width, int& height) const;
     // Keeps the screen from dimming or locking while the game runs.
     void SetNeverSleep(bool on);
 
@@ -55,12 +81,17 @@ public:
 private:
     explicit Window(Options o) : _options(std::move(o)) {}
     void Pointer(int id, PointerPhase phase, float wx, float wy);
+    void ChoosePresentation();
 
     Options _options;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     PointerSink _pointers;
     bool _mouseDown = false;
+    Presentation _presentation = Presentation::Swap;
+    BufferPresenter _presenter;
+    bool _backHoldsLast = false;   // CopyRects: the back buffer holds the frame on screen
+    bool _redrawAll = true;
 };
 
 }  // namespace Engine

@@ -2,11 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/assets/ImageData.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/text/GlyphAtlas.h"
 
 namespace Engine {
 namespace {
@@ -154,8 +157,7 @@ bool GLRenderer::Init(std::string* error) {
 GLRenderer::~GLRenderer() {
     for (auto& [key, t] : _textures) glDeleteTextures(1, &t.id);
     if (_white) glDeleteTextures(1, &_white);
-    if (_colour) glDeleteTextures(1, &_colour);
-    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    DeleteTarget(_offscreen);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -163,44 +165,152 @@ GLRenderer::~GLRenderer() {
         if (p.id) glDeleteProgram(p.id);
 }
 
-void GLRenderer::EnsureTarget(int width, int height) {
-    if (_fbo && width == _targetWidth && height == _targetHeight) return;
-    if (_colour) glDeleteTextures(1, &_colour);
-    if (!_fbo) glGenFramebuffers(1, &_fbo);
-    glGenTextures(1, &_colour);
-    glBindTexture(GL_TEXTURE_2D, _colour);
+Letterbox Letterbox::Fit(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return {};
+    const float scale = std::min(static_cast<float>(windowWidth) / screenWidth,
+                                 static_cast<float>(windowHeight) / screenHeight);
+    const int w = std::max(1, static_cast<int>(screenWidth * scale + 0.5f));
+    const int h = std::max(1, static_cast<int>(screenHeight * scale + 0.5f));
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+namespace {
+
+// A rectangle of screen pixels as window pixels: every window pixel whose centre lies in it.
+PixelRect ToWindow(const PixelRect& r, int screenWidth, int screenHeight, const Letterbox& box) {
+    const double sx = static_cast<double>(box.w) / screenWidth, sy = static_cast<double>(box.h) / screenHeight;
+    const int x0 = box.x + static_cast<int>(std::floor(r.x * sx)), y0 = box.y + static_cast<int>(std::floor(r.y * sy));
+    const int x1 = box.x + static_cast<int>(std::ceil((r.x + r.w) * sx));
+    const int y1 = box.y + static_cast<int>(std::ceil((r.y + r.h) * sy));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+void GLRenderer::EnsureTarget(Target& t, int width, int height) {
+    if (t.fbo && width == t.width && height == t.height) return;
+    if (t.colour) glDeleteTextures(1, &t.colour);
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("GLRenderer: the offscreen framebuffer is not complete");
-    _targetWidth = width;
-    _targetHeight = height;
+    t.width = width;
+    t.height = height;
 }
 
-unsigned GLRenderer::TextureFor(const std::shared_ptr<const ImageData>& image, uint64_t version) {
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
-        return _white;
+void GLRenderer::DeleteTarget(Target& t) {
+    if (t.colour) glDeleteTextures(1, &t.colour);
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    t = {};
+}
+
+unsigned GLRenderer::TextureId(const ImageData* image) const {
+    if (!image) return _white;
+    auto it = _textures.find(image);
+    return it == _textures.end() || !it->second.id ? _white : it->second.id;
+}
+
+unsigned GLRenderer::Upload(const std::shared_ptr<const ImageData>& image, uint64_t version) {
+    if (!image || image->width <= 0 || image->height <= 0) return _white;
     CachedTexture& t = _textures[image.get()];
     // The same address may come back for a new picture after the old one died: check identity.
-    const bool same = !t.image.expired() && t.image.lock() == image;
-    if (same && t.id && t.version == version) return t.id;
+    const bool same = t.id && !t.image.expired() && t.image.lock() == image;
+    if (same && t.version == version) return t.id;
+    const GlyphAtlas* atlas = GlyphAtlas::Find(image.get());
+    const bool hasPixels = atlas ? atlas->Coverage().size() >= static_cast<size_t>(image->width) * image->height
+                                 : image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4;
+    if (!hasPixels) {
+        // Dropped after an earlier upload (or never there): what is on the GPU is all there is.
+        if (!same) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            _textures.erase(image.get());
+            return _white;
+        }
+        return t.id;
+    }
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    AtlasRegion changed;
+    if (atlas) {
+        // Glyphs are coverage alone, one byte a pixel, read by the shaders as white with that alpha.
+        const bool grow = !(same && t.atlasGeneration == atlas->Generation() && t.width == image->width &&
+                            t.height == image->height && atlas->ChangedSince(t.atlasVersion, &changed));
+        if (grow) changed = {0, 0, image->width, image->height};
+        if (changed.width > 0 && changed.height > 0) {
+            const uint8_t* coverage = atlas->Coverage().data();
+            if (grow) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image->width, image->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             coverage);
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            } else {
+                // New glyphs in an atlas of the same size: only the box round them.
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height, GL_RED,
+                                GL_UNSIGNED_BYTE, coverage + static_cast<size_t>(changed.y) * image->width + changed.x);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
+            ++_stats.textureUploads;
+        }
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->rgba.data());
+        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ++_stats.textureUploads;
+    }
     t.image = image;
     t.version = version;
-    ++_stats.textureUploads;
+    t.width = image->width;
+    t.height = image->height;
+    if (atlas) {
+        t.atlasVersion = atlas->Version();
+        t.atlasGeneration = atlas->Generation();
+    } else if (_releasePixels && version == 0) {
+        // A picture that never changes lives on in the GPU's copy. The picture was made to be
+        // changed by whoever held it first; nobody reads its pixels after the upload.
+        auto& pixels = const_cast<ImageData&>(*image).rgba;
+        std::vector<uint8_t>().swap(pixels);
+    }
     return t.id;
+}
+
+void GLRenderer::PrepareTextures(const DrawList& list) {
+    // Each picture goes up at most once a frame, as the newest version the list asks for: a label
+    // laid out earlier in the frame may still name the glyph atlas as it was before a later one
+    // added glyphs, and every glyph it uses is still where it was.
+    _frameTextures.clear();
+    for (const DrawCommand& cmd : list.Commands()) {
+        if (!cmd.state.texture || cmd.indexCount == 0) continue;
+        auto it = std::find_if(_frameTextures.begin(), _frameTextures.end(),
+                               [&](const auto& e) { return e.first == cmd.state.texture; });
+        if (it == _frameTextures.end())
+            _frameTextures.emplace_back(cmd.state.texture, cmd.state.textureVersion);
+        else
+            it->second = std::max(it->second, cmd.state.textureVersion);
+    }
+    for (const auto& [image, version] : _frameTextures) Upload(image, version);
 }
 
 void GLRenderer::PruneTextures() {
@@ -216,20 +326,16 @@ void GLRenderer::PruneTextures() {
     }
 }
 
-void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight, Color clear) {
-    _stats = {};
-    EnsureTarget(screenWidth, screenHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glViewport(0, 0, screenWidth, screenHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeight, Color clear, const Letterbox& box,
+                           const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds) {
+    glViewport(box.x, box.y, box.w, box.h);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-
-    if (!list.Commands().empty()) {
+    glEnable(GL_SCISSOR_TEST);
+    const bool any = !list.Commands().empty();
+    if (any) {
         glBindVertexArray(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
@@ -238,10 +344,26 @@ void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight,
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
                      list.Indices().data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
-
+    }
+    for (const PixelRect& rect : rects) {
+        const PixelRect area = ToWindow(rect, screenWidth, screenHeight, box);
+        if (area.Empty()) continue;
+        glScissor(area.x, area.y, area.w, area.h);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (!any) continue;
         const Program* current = nullptr;
-        for (const DrawCommand& cmd : list.Commands()) {
+        const auto& commands = list.Commands();
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& cmd = commands[i];
             if (cmd.indexCount == 0) continue;
+            if (commandBounds && i < commandBounds->size() && !(*commandBounds)[i].Overlaps(rect)) continue;
+            PixelRect scissor = area;
+            if (cmd.state.clip.enabled) {
+                const PixelRect clip{cmd.state.clip.x, cmd.state.clip.y, cmd.state.clip.w, cmd.state.clip.h};
+                scissor = Intersect(area, ToWindow(clip, screenWidth, screenHeight, box));
+                if (scissor.Empty()) continue;
+            }
             const Material* m = cmd.state.material ? cmd.state.material : Material::Default().get();
             const Program& p = _programs[static_cast<int>(m->Shader())];
             if (&p != current) {
@@ -257,58 +379,156 @@ void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight,
                 glUniform1f(p.canvasScale, cmd.state.canvasScale);
                 glUniform2f(p.canvasOrigin, cmd.state.canvasOrigin.x, cmd.state.canvasOrigin.y);
             }
-            glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.state.texture, cmd.state.textureVersion));
-            if (cmd.state.clip.enabled) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(cmd.state.clip.x, cmd.state.clip.y, cmd.state.clip.w, cmd.state.clip.h);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
+            glBindTexture(GL_TEXTURE_2D, TextureId(cmd.state.texture.get()));
+            glScissor(scissor.x, scissor.y, scissor.w, scissor.h);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
             ++_stats.drawCalls;
             _stats.triangles += static_cast<int>(cmd.indexCount / 3);
         }
-        glDisable(GL_SCISSOR_TEST);
     }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight, Color clear) {
+    _stats = {};
+    EnsureTarget(_offscreen, screenWidth, screenHeight);
+    PrepareTextures(list);
+    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
+    DrawRects(list, screenWidth, screenHeight, clear, {0, 0, screenWidth, screenHeight},
+              {PixelRect{0, 0, screenWidth, screenHeight}}, nullptr);
+    // Left bound: whatever draws over the frame (the debug console) draws into it too.
+    _offscreenCurrent = true;
+    _lastList = nullptr;
     PruneTextures();
 }
 
 void GLRenderer::Present(int windowWidth, int windowHeight) {
-    if (!_fbo || windowWidth <= 0 || windowHeight <= 0) return;
-    const float scale = std::min(static_cast<float>(windowWidth) / _targetWidth,
-                                 static_cast<float>(windowHeight) / _targetHeight);
-    const int w = static_cast<int>(_targetWidth * scale + 0.5f), h = static_cast<int>(_targetHeight * scale + 0.5f);
-    const int x = (windowWidth - w) / 2, y = (windowHeight - h) / 2;
+    if (!_offscreen.fbo || windowWidth <= 0 || windowHeight <= 0) return;
+    const Letterbox box = Letterbox::Fit(_offscreen.width, _offscreen.height, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _offscreen.fbo);
+    glBlitFramebuffer(0, 0, _offscreen.width, _offscreen.height, box.x, box.y, box.x + box.w, box.y + box.h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The window now shows something the damage of the window frames does not know about.
+    _damage.Invalidate();
 }
 
-bool GLRenderer::ReadPixels(ImageData& out) {
-    if (!_fbo) return false;
-    out.width = _targetWidth;
-    out.height = _targetHeight;
-    out.rgba.assign(static_cast<size_t>(_targetWidth) * _targetHeight * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, int screenWidth, int screenHeight,
+                                                         Color clear, int windowWidth, int windowHeight,
+                                                         int backBufferAge) {
+    _stats = {};
+    _windowRects.clear();
+    _windowFull = false;
+    _lastList = &list;
+    _lastWidth = screenWidth;
+    _lastHeight = screenHeight;
+    _lastClear = clear;
+    _offscreenCurrent = false;
+    if (windowWidth <= 0 || windowHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return _windowRects;
+    // Another window size shows every pixel somewhere else.
+    const Letterbox box = Letterbox::Fit(screenWidth, screenHeight, windowWidth, windowHeight);
+    if (box.x != _windowBox.x || box.y != _windowBox.y || box.w != _windowBox.w || box.h != _windowBox.h ||
+        windowWidth != _windowWidth || windowHeight != _windowHeight)
+        _damage.Invalidate();
+    _windowBox = box;
+    _windowWidth = windowWidth;
+    _windowHeight = windowHeight;
+
+    PrepareTextures(list);
+    // Nothing changed: the window already shows this frame and the back buffer is not swapped.
+    if (!_damage.Update(list, screenWidth, screenHeight, clear)) {
+        PruneTextures();
+        return _windowRects;
+    }
+    std::vector<PixelRect> rects = _damage.DamageForAge(backBufferAge);
+    if (rects.empty()) {
+        PruneTextures();
+        return _windowRects;
+    }
+    _windowFull = rects.size() == 1 && rects.front() == PixelRect{0, 0, screenWidth, screenHeight};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_windowFull) {
+        // The bars round the letterbox too.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _windowRects.push_back({0, 0, windowWidth, windowHeight});
+    } else {
+        for (const PixelRect& r : rects) {
+            const PixelRect w = Intersect(ToWindow(r, screenWidth, screenHeight, box), {0, 0, windowWidth, windowHeight});
+            if (!w.Empty()) _windowRects.push_back(w);
+        }
+    }
+    DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds());
+    PruneTextures();
+    return _windowRects;
+}
+
+void GLRenderer::ReadFramebuffer(int width, int height, ImageData& out) {
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _targetWidth, _targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     // GL rows run bottom to top; pictures run top to bottom.
-    const size_t row = static_cast<size_t>(_targetWidth) * 4;
+    const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < _targetHeight / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         uint8_t* a = out.rgba.data() + y * row;
-        uint8_t* b = out.rgba.data() + (_targetHeight - 1 - y) * row;
+        uint8_t* b = out.rgba.data() + (height - 1 - y) * row;
         std::memcpy(tmp.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
     // The frame is opaque to whoever looks at it.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+}
+
+bool GLRenderer::ReadPixels(ImageData& out) {
+    if (!_offscreenCurrent) {
+        if (!_lastList) return false;
+        // The window frame, drawn again whole at the screen's size.
+        EnsureTarget(_offscreen, _lastWidth, _lastHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
+        DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, {0, 0, _lastWidth, _lastHeight},
+                  {PixelRect{0, 0, _lastWidth, _lastHeight}}, nullptr);
+    }
+    if (!_offscreen.fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
+    ReadFramebuffer(_offscreen.width, _offscreen.height, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GLRenderer::ReadWindowPixels(int windowWidth, int windowHeight, ImageData& out) {
+    if (windowWidth <= 0 || windowHeight <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ReadFramebuffer(windowWidth, windowHeight, out);
+    return true;
+}
+
+bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData& out) {
+    if (!_lastList || windowWidth <= 0 || windowHeight <= 0) return false;
+    // Into the back buffer itself: another target of another pixel format may round blends
+    // differently.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Letterbox box = Letterbox::Fit(_lastWidth, _lastHeight, windowWidth, windowHeight);
+    DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, box, {PixelRect{0, 0, _lastWidth, _lastHeight}},
+              nullptr);
+    glReadBuffer(GL_BACK);
+    ReadFramebuffer(windowWidth, windowHeight, out);
     return true;
 }
 

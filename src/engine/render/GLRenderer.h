@@ -3,23 +3,62 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/DamageTracker.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
 
-// OpenGL 3.3 core. Draws the frame into an offscreen framebuffer of the game's real screen size;
-// Present scales that into the window (keeping its shape), so a small window still shows, and
-// screenshots still read, the full-size frame. Needs a current GL context.
+// Where the game's screen sits in a window: its pixels scaled to fit, keeping the shape, centred.
+struct Letterbox {
+    int x = 0, y = 0, w = 0, h = 0;
+    static Letterbox Fit(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
+};
+
+// OpenGL 3.3 core; needs a current GL context.
+//
+// In the window the frame is drawn straight into the window's back buffer, letterboxed, and only
+// where the draw list changed since the last frame drawn there (DamageTracker): a frame that
+// changes nothing draws nothing. Render draws a whole frame at the screen's real size into an
+// offscreen framebuffer instead; screenshots read that (drawing the last window frame there at
+// full size when asked), so they keep the phone's size whatever the window's.
 class GLRenderer final : public Renderer {
 public:
     // Nothing, with the reason in `error`, when the context lacks what the renderer needs.
     static std::unique_ptr<GLRenderer> Create(std::string* error);
     ~GLRenderer() override;
 
+    // A whole frame into the offscreen framebuffer of the screen's size, which stays bound.
     void Render(const DrawList& list, int screenWidth, int screenHeight, Color clear) override;
-    // Copies the frame into the window's framebuffer, letterboxed to its shape.
+    // Copies the offscreen frame into the window's back buffer, letterboxed; the next window frame
+    // is then drawn whole.
     void Present(int windowWidth, int windowHeight);
+
+    // Draws the frame into the window's back buffer (bound as framebuffer 0), redrawing what
+    // changed on a back buffer that holds the frame drawn `backBufferAge` window frames ago
+    // (0: unknown, so the whole screen is drawn when anything changed). `list` must stay alive
+    // until the next frame: a screenshot draws it again. Returns the window rectangles drawn
+    // (origin lower-left), empty when nothing changed.
+    const std::vector<PixelRect>& RenderToWindow(const DrawList& list, int screenWidth, int screenHeight, Color clear,
+                                                 int windowWidth, int windowHeight, int backBufferAge);
+    // The next window frame is drawn whole (the window was resized or exposed, or something else
+    // drew into it).
+    void InvalidateWindow() { _damage.Invalidate(); }
+    // Whether the last RenderToWindow drew the whole window.
+    bool LastWindowFrameWasFull() const { return _windowFull; }
+
+    // The window's back buffer as drawn so far, rows top to bottom (a check of the drawing).
+    bool ReadWindowPixels(int windowWidth, int windowHeight, ImageData& out);
+    // Draws the last window frame again whole, from nothing, into the back buffer and reads it,
+    // rows top to bottom: what ReadWindowPixels must have given before. The back buffer then
+    // holds the same frame (or, were the drawing in part wrong, the right one).
+    bool RedrawWindowWhole(int windowWidth, int windowHeight, ImageData& out);
+
+    // The pixels of pictures that never change (texture version 0) are dropped from memory once
+    // they are on the GPU. Only for a renderer that lives as long as the pictures it draws.
+    void SetReleaseUploadedPixels(bool on) { _releasePixels = on; }
+
     bool ReadPixels(ImageData& out) override;
     RenderStats Stats() const override { return _stats; }
     const char* Name() const override { return "opengl"; }
@@ -27,9 +66,21 @@ public:
 private:
     GLRenderer() = default;
     bool Init(std::string* error);
-    void EnsureTarget(int width, int height);
-    unsigned TextureFor(const std::shared_ptr<const ImageData>& image, uint64_t version);
+    struct Target {
+        unsigned fbo = 0, colour = 0;
+        int width = 0, height = 0;
+    };
+    void EnsureTarget(Target& t, int width, int height);
+    void DeleteTarget(Target& t);
+    void PrepareTextures(const DrawList& list);
+    unsigned Upload(const std::shared_ptr<const ImageData>& image, uint64_t version);
+    unsigned TextureId(const ImageData* image) const;
     void PruneTextures();
+    // Draws `list` into the bound framebuffer through `box`, inside each of `rects` (screen
+    // pixels), after clearing them to `clear`.
+    void DrawRects(const DrawList& list, int screenWidth, int screenHeight, Color clear, const Letterbox& box,
+                   const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds);
+    void ReadFramebuffer(int width, int height, ImageData& out);
 
     struct Program {
         unsigned id = 0;
@@ -39,16 +90,31 @@ private:
         std::weak_ptr<const ImageData> image;
         unsigned id = 0;
         uint64_t version = 0;
+        // For a glyph atlas: what the uploaded pixels were, so that growth uploads only the change.
+        uint64_t atlasVersion = 0, atlasGeneration = 0;
+        int width = 0, height = 0;
     };
 
     Program _programs[3];
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
-    unsigned _fbo = 0, _colour = 0;
-    int _targetWidth = 0, _targetHeight = 0;
+    Target _offscreen;
+    bool _offscreenCurrent = false;  // the offscreen target holds the last frame
     unsigned _white = 0;
     std::unordered_map<const ImageData*, CachedTexture> _textures;
+    std::vector<std::pair<std::shared_ptr<const ImageData>, uint64_t>> _frameTextures;
     int _framesSincePrune = 0;
+    bool _releasePixels = false;
     RenderStats _stats;
+
+    DamageTracker _damage;
+    std::vector<PixelRect> _windowRects;
+    bool _windowFull = false;
+    Letterbox _windowBox;
+    int _windowWidth = 0, _windowHeight = 0;
+    // The last window frame, for screenshots and the reference.
+    const DrawList* _lastList = nullptr;
+    int _lastWidth = 0, _lastHeight = 0;
+    Color _lastClear;
 };
 
 }  // namespace Engine

@@ -2,17 +2,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace Engine {
 namespace {
 constexpr int kGutter = 1;
+// Writes remembered one by one; past this they fold into one box.
+constexpr size_t kMaxChanges = 256;
+
+std::mutex g_atlasesMutex;
+std::vector<const GlyphAtlas*>& Atlases() {
+    static std::vector<const GlyphAtlas*> atlases;
+    return atlases;
+}
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    std::lock_guard lock(g_atlasesMutex);
+    auto& all = Atlases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const GlyphAtlas* GlyphAtlas::Find(const ImageData* image) {
+    std::lock_guard lock(g_atlasesMutex);
+    for (const GlyphAtlas* a : Atlases())
+        if (&a->_image == image) return a;
+    return nullptr;
+}
+
+bool GlyphAtlas::ChangedSince(uint64_t version, AtlasRegion* changed) const {
+    if (version < _changesFrom || version > _version) return false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const Change& c : _changes) {
+        if (c.version <= version) continue;
+        if (!any) {
+            x0 = c.region.x, y0 = c.region.y, x1 = c.region.x + c.region.width, y1 = c.region.y + c.region.height;
+            any = true;
+        } else {
+            x0 = std::min(x0, c.region.x), y0 = std::min(y0, c.region.y);
+            x1 = std::max(x1, c.region.x + c.region.width), y1 = std::max(y1, c.region.y + c.region.height);
+        }
+    }
+    if (changed) *changed = any ? AtlasRegion{x0, y0, x1 - x0, y1 - y0} : AtlasRegion{};
+    return true;
 }
 
 GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : _maxSize(std::max(16, maxSize)) {
     int size = std::clamp(initialSize, 16, _maxSize);
     _image.width = size;
     _image.height = size;
-    _image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    _coverage.assign(static_cast<size_t>(size) * size, 0);
+    std::lock_guard lock(g_atlasesMutex);
+    Atlases().push_back(this);
 }
 
 std::optional<AtlasRegion> GlyphAtlas::FindSpace(int width, int height) {
@@ -64,39 +106,49 @@ bool GlyphAtlas::Grow() {
     } else {
         newWidth = std::min(_maxSize, newWidth * 2);
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(newWidth) * newHeight * 4, 0);
-    for (int y = 0; y < _image.height; ++y) {
-        std::memcpy(&pixels[static_cast<size_t>(y) * newWidth * 4], &_image.rgba[static_cast<size_t>(y) * _image.width * 4],
-                    static_cast<size_t>(_image.width) * 4);
+    if (newWidth == _image.width) {
+        // Taller only: the rows stay where they are.
+        _coverage.resize(static_cast<size_t>(newWidth) * newHeight, 0);
+    } else {
+        std::vector<uint8_t> pixels(static_cast<size_t>(newWidth) * newHeight, 0);
+        for (int y = 0; y < _image.height; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * newWidth], &_coverage[static_cast<size_t>(y) * _image.width],
+                        static_cast<size_t>(_image.width));
+        _coverage = std::move(pixels);
     }
-    _image.rgba = std::move(pixels);
     _image.width = newWidth;
     _image.height = newHeight;
     ++_version;
     ++_generation;
+    _changes.clear();
+    _changesFrom = _version;
     return true;
 }
 
 void GlyphAtlas::Write(const AtlasRegion& region, const uint8_t* alpha, int pitch) {
-    for (int y = 0; y < region.height; ++y) {
-        uint8_t* row = &_image.rgba[(static_cast<size_t>(region.y + y) * _image.width + region.x) * 4];
-        const uint8_t* src = alpha + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < region.width; ++x) {
-            row[x * 4 + 0] = 255;
-            row[x * 4 + 1] = 255;
-            row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = src[x];
-        }
+    for (int y = 0; y < region.height; ++y)
+        std::memcpy(&_coverage[static_cast<size_t>(region.y + y) * _image.width + region.x],
+                    alpha + static_cast<size_t>(y) * pitch, static_cast<size_t>(region.width));
+    if (region.width <= 0 || region.height <= 0) return;
+    ++_version;
+    if (_changes.size() >= kMaxChanges) {
+        // Fold the oldest into one box: a later question gets a larger box, never a smaller one.
+        AtlasRegion all;
+        ChangedSince(_changesFrom, &all);
+        _changes.clear();
+        _changes.push_back({_version - 1, all});
     }
-    if (region.width > 0 && region.height > 0) ++_version;
+    _changes.push_back({_version, region});
 }
 
 void GlyphAtlas::Clear() {
-    std::fill(_image.rgba.begin(), _image.rgba.end(), 0);
+    std::fill(_coverage.begin(), _coverage.end(), 0);
     _shelves.clear();
     ++_version;
     ++_generation;
     ++_epoch;
+    _changes.clear();
+    _changesFrom = _version;
 }
 
 }  // namespace Engine

@@ -89,6 +89,8 @@ public:
     const FontFile& Font() const { return _font; }
 
     const ImageData& Atlas() const;
+    // The glyph atlas itself: its coverage pixels.
+    const GlyphAtlas& Glyphs() const { return *_atlas; }
     uint64_t AtlasVersion() const;
     uint64_t AtlasGeneration() const;
 

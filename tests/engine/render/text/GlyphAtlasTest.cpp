@@ -44,7 +44,7 @@ TEST(GlyphAtlas, PacksWithoutOverlapGrowsThenRefusesAtItsLimit) {
     EXPECT_TRUE(atlas.Allocate(20, 20));
 }
 
-TEST(GlyphAtlas, WritesWhiteCoverageAndKeepsItWhenGrowing) {
+TEST(GlyphAtlas, WritesCoverageAndKeepsItWhenGrowing) {
     GlyphAtlas atlas(16, 64);
     auto region = atlas.Allocate(2, 2);
     ASSERT_TRUE(region);
@@ -52,12 +52,13 @@ TEST(GlyphAtlas, WritesWhiteCoverageAndKeepsItWhenGrowing) {
     const uint64_t version = atlas.Version();
     atlas.Write(*region, alpha, 2);
     EXPECT_GT(atlas.Version(), version);
-    auto pixel = [&](int x, int y) { return &atlas.Image().rgba[(static_cast<size_t>(y) * atlas.Image().width + x) * 4]; };
-    EXPECT_EQ(pixel(region->x + 1, region->y + 1)[3], 40);
-    EXPECT_EQ(pixel(region->x + 1, region->y + 1)[0], 255);
+    EXPECT_EQ(atlas.CoverageAt(region->x + 1, region->y + 1), 40);
+    EXPECT_EQ(atlas.CoverageAt(region->x, region->y + 1), 30);
+    EXPECT_EQ(atlas.CoverageAt(region->x + 2, region->y + 1), 0) << "the gutter stays clear";
     // Something too tall for 16 × 16 makes it grow; what was written stays where it was.
     ASSERT_TRUE(atlas.Allocate(10, 30));
     EXPECT_GT(atlas.Image().height, 16);
-    EXPECT_EQ(pixel(region->x + 1, region->y)[3], 20);
+    EXPECT_EQ(atlas.CoverageAt(region->x + 1, region->y), 20);
+    EXPECT_EQ(atlas.CoverageAt(region->x + 1, region->y + 1), 40);
     EXPECT_FALSE(atlas.Allocate(100, 10));  // wider than the largest atlas
 }

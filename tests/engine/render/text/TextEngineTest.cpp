@@ -1,3 +1,4 @@
+#include "engine/render/text/GlyphAtlas.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,7 +261,7 @@ TEST(TextEngine, TheAtlasGrowsThenStartsOverWhenFull) {
     int covered = 0;
     for (int y = static_cast<int>(q.uvMin.y * atlas.height); y < static_cast<int>(q.uvMax.y * atlas.height); ++y)
         for (int x = static_cast<int>(q.uvMin.x * atlas.width); x < static_cast<int>(q.uvMax.x * atlas.width); ++x)
-            covered += atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 128;
+            covered += engine.Glyphs().CoverageAt(x, y) > 128;
     EXPECT_GT(covered, 20);
 }
 

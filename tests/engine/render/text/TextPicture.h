@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/text/GlyphAtlas.h"
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +11,9 @@ namespace TextTest {
 
 // Draws a mesh onto a picture the way the renderer would (nearest texel, source-over blending):
 // `center` is the picture pixel where the text rectangle's centre lands, one unit per pixel.
-inline void Composite(Engine::ImageData& picture, const Engine::ImageData& atlas, const Engine::TextMesh& mesh,
+inline void Composite(Engine::ImageData& picture, const Engine::GlyphAtlas& glyphs, const Engine::TextMesh& mesh,
                       Engine::Vec2 center) {
+    const Engine::ImageData& atlas = glyphs.Image();
     for (const auto& quad : mesh.quads) {
         const float left = center.x + quad.rect.position.x;
         const float top = center.y - (quad.rect.position.y + quad.rect.size.y);
@@ -25,7 +27,7 @@ inline void Composite(Engine::ImageData& picture, const Engine::ImageData& atlas
                 const float v = quad.uvMin.y + (quad.uvMax.y - quad.uvMin.y) * fv;
                 const int tx = std::clamp(static_cast<int>(u * atlas.width), 0, atlas.width - 1);
                 const int ty = std::clamp(static_cast<int>(v * atlas.height), 0, atlas.height - 1);
-                const float coverage = atlas.rgba[(static_cast<size_t>(ty) * atlas.width + tx) * 4 + 3] / 255.0f;
+                const float coverage = glyphs.CoverageAt(tx, ty) / 255.0f;
                 const float a = coverage * quad.color.a;
                 uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
                 const float src[3] = {quad.color.r, quad.color.g, quad.color.b};

@@ -1,3 +1,4 @@
+#include "engine/render/text/GlyphAtlas.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,7 +72,7 @@ TEST(TextPreview, DrawsChineseAndLatinLabelsIntoAPicture) {
     for (const auto& label : labels) {
         auto mesh = engine.Layout(label.text, label.settings);
         ASSERT_FALSE(mesh->Empty()) << label.text;
-        TextTest::Composite(picture, engine.Atlas(), *mesh, label.center);
+        TextTest::Composite(picture, engine.Glyphs(), *mesh, label.center);
     }
 
     const char* output = std::getenv("PLUMORY_TEST_OUTPUT");
@@ -79,12 +80,11 @@ TEST(TextPreview, DrawsChineseAndLatinLabelsIntoAPicture) {
     fs::create_directories(dir);
     std::string error;
     ASSERT_TRUE(ImageData::SavePng(picture, (dir / "text-preview.png").string(), &error)) << error;
-    // The atlas is white with coverage in alpha; shown as grey levels on black to be seen.
-    ImageData atlas = engine.Atlas();
-    for (size_t i = 0; i < atlas.rgba.size(); i += 4) {
-        atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = atlas.rgba[i + 3];
-        atlas.rgba[i + 3] = 255;
-    }
+    // The atlas holds coverage; shown as grey levels on black to be seen.
+    ImageData atlas;
+    atlas.width = engine.Atlas().width;
+    atlas.height = engine.Atlas().height;
+    for (uint8_t c : engine.Glyphs().Coverage()) atlas.rgba.insert(atlas.rgba.end(), {c, c, c, 255});
     ASSERT_TRUE(ImageData::SavePng(atlas, (dir / "text-atlas.png").string(), &error)) << error;
 
     // The first label: white around an orange " 12 " in its middle band.

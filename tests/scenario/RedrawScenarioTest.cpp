@@ -1,0 +1,88 @@
+// The windowed game redraws only what changed between frames. Every frame it draws is compared,
+// pixel for pixel, with the same frame drawn whole (PLUMORY_CHECK_REDRAW), through merges, a
+// toast, the debug console opening and closing, the win popup opening and closing and the board
+// moving on to the next level.
+
+#include "Scenario.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include "engine/core/Debug.h"
+
+using namespace Scenario;
+
+namespace {
+
+struct RedrawCounts {
+    long drawn = -1, inPart = -1, compared = -1, differ = -1;
+};
+
+RedrawCounts ReadCounts(const std::string& log) {
+    static const std::regex line(R"(Redraw check: (\d+) frames drawn \((\d+) in part\), (\d+) compared, (\d+) differ)");
+    std::smatch m;
+    RedrawCounts c;
+    if (std::regex_search(log, m, line))
+        c = {std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+    return c;
+}
+
+// Sets an environment variable for the runs of one test.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const char* value) : name(name) { ::setenv(name, value, 1); }
+    ~ScopedEnv() { ::unsetenv(name); }
+    const char* name;
+};
+
+}  // namespace
+
+TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
+    if (!Engine::IsDebugBuild()) GTEST_SKIP() << "spawn and option are debug-build commands";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (ctest's scenario_window runs it under Xvfb)";
+    for (const char* present : {"", "swap"}) {
+        SCOPED_TRACE(std::string("presentation: ") + (*present ? present : "the driver's best"));
+        ScopedEnv check("PLUMORY_CHECK_REDRAW", "1");
+        ScopedEnv how("PLUMORY_PRESENT", present);
+        std::filesystem::remove_all(Data());
+        const Result r = Scenario::Run(_base,
+                                       "until Playing\n"
+                                       "wait 1\n"  // the idle board: only the hand hint moves
+                                       "spawn 2 -250 300\nspawn 2 -250 520\n"
+                                       "spawn 4 200 300\nspawn 4 200 520\n"
+                                       "drop 0\n"
+                                       "wait 2\n"
+                                       "dump\n"  // merged
+                                       "host {\"action\":\"toast\",\"jsonData\":{\"msg\":\"提现失败，请稍后再试\"}}\n"
+                                       "frames 10\n"
+                                       "dump\n"  // the toast is up
+                                       "wait 3\n"
+                                       "key F1\nframes 5\nkey `\nframes 5\n"  // the console over it all, and gone
+                                       "option DebugGameWin\n"
+                                       "wait 1\n"
+                                       "dump\n"  // the win popup is open
+                                       "until Playing 20\n"
+                                       "wait 1\n"
+                                       "dump\n",  // the popup closed, the board moved on to the next level
+                                       {"--seed", "7", "--now", "2026-12-23T10:00:00", "--screen", "1080x2340"},
+                                       true);
+        ASSERT_EQ(r.code, 0) << r.log;
+        ASSERT_EQ(r.dumps.size(), 4u) << r.out;
+        EXPECT_GT(r.dumps[0]["score"].get<long>(), 0) << "the spawned pairs merged: " << r.dumps[0].dump();
+        EXPECT_EQ(r.dumps[1]["toasts"], Json::array({"提现失败，请稍后再试"})) << r.dumps[1].dump();
+        EXPECT_EQ(r.dumps[2]["popups"], Json::array({"window_success"})) << r.dumps[2].dump();
+        EXPECT_GT(r.dumps[3]["level"].get<int>(), r.dumps[2]["level"].get<int>());
+        for (const auto& popup : r.dumps[3]["popups"]) EXPECT_NE(popup, "window_success");
+
+        const RedrawCounts c = ReadCounts(r.log);
+        ASSERT_GE(c.drawn, 0) << "no redraw summary in the log:\n" << r.log;
+        EXPECT_EQ(c.differ, 0) << r.log;
+        EXPECT_EQ(c.compared, c.drawn);
+        if (*present) {
+            // Nothing is known of a swapped-in back buffer: each frame that changes is drawn whole.
+            EXPECT_EQ(c.inPart, 0);
+        } else if (r.log.find("Window: each frame swaps, redrawing the whole screen") == std::string::npos) {
+            EXPECT_GT(c.inPart, c.drawn / 2) << "most frames change only part of the screen";
+        }
+        EXPECT_GT(c.drawn, 60);
+    }
+}
