@@ -220,6 +220,13 @@ void GameBallBase::Restored() {
     StopAllRoutines();
     Engine::Tweens::Kill(GetNode());
     SetPhysicsEnabled(false);
+    // The next life starts upright and still: a ball that rolled would otherwise come back as the
+    // waiting ball with its number on its side.
+    if (auto* body = _body.Get()) {
+        body->SetVelocity({});
+        body->SetAngularVelocity(0);
+    }
+    GetNode()->SetLocalRotation(0);
     SetActive(false);
     SetLocalPosition(kPoolPosition);
     if (Engine::Image* img = image.Get()) {

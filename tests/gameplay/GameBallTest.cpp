@@ -100,3 +100,34 @@ TEST_F(BoardFixture, TheRollingNumberEndsCentredOnItsBallHoweverSlowTheFrames) {
         controller->SaveBallToPool(ball);
     }
 }
+
+TEST_F(BoardFixture, ABallThatRolledComesBackFromThePoolUprightAndStill) {
+    StartBoard();
+    GameBallBase* rolled = Spawn(2, 0, RestY(2) + 200);
+    rolled->Body()->SetAngularVelocity(720);
+    rolled->Body()->SetVelocity({300, 0});
+    runtime.RunFor(0.4);
+    ASSERT_GT(std::abs(rolled->GetNode()->LocalRotation()), 5.0f) << "the ball turned while it rolled";
+    controller->SaveBallToPool(rolled);
+    for (GameBallBase* b : controller->Balls())
+        if (b != controller->CurBall()) controller->SaveBallToPool(b);
+
+    // Drop the waiting ball: the next one to appear comes from the pool.
+    GameBallBase* waiting = controller->CurBall();
+    ASSERT_NE(waiting, nullptr);
+    Drop(0);
+    GameBallBase* next = nullptr;
+    for (GameBallBase* b : controller->Balls())
+        if (b == rolled) next = b;
+    ASSERT_EQ(next, rolled) << "the pooled ball is the one that enters";
+    for (int frame = 0; frame < 40; ++frame) {
+        ASSERT_EQ(next->GetNode()->LocalRotation(), 0.0f) << "frame " << frame << " of its entry";
+        runtime.Frame(1.0 / 60);
+    }
+    ASSERT_EQ(controller->CurBall(), next);
+    EXPECT_EQ(next->GetNode()->LocalRotation(), 0.0f);
+    EXPECT_EQ(next->Body()->AngularVelocity(), 0.0f);
+    Drop(100);
+    runtime.RunFor(0.2);
+    EXPECT_NEAR(next->GetNode()->LocalRotation(), 0.0f, 1.0f) << "it falls without a spin left from its last life";
+}
