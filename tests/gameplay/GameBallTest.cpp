@@ -131,3 +131,21 @@ TEST_F(BoardFixture, ABallThatRolledComesBackFromThePoolUprightAndStill) {
     runtime.RunFor(0.2);
     EXPECT_NEAR(next->GetNode()->LocalRotation(), 0.0f, 1.0f) << "it falls without a spin left from its last life";
 }
+
+TEST_F(BoardFixture, TrailsFollowAFallingBallButNeverTheWaitingBallWhileItIsAimed) {
+    StartBoard();
+    GameBallBase* waiting = controller->CurBall();
+    ASSERT_NE(waiting, nullptr);
+    for (float x : {-300.0f, -150.0f, 0.0f, 200.0f, 350.0f, 100.0f}) {
+        controller->OnDrag({x, 0});
+        runtime.Frame(1.0 / 60);
+        ASSERT_EQ(waiting->ballTrail->PointCount(), 0u) << "no streak behind the aimed ball at x " << x;
+        ASSERT_EQ(waiting->OwnTrail()->PointCount(), 0u) << "no streak behind the aimed ball at x " << x;
+    }
+    controller->OnRelease({100, 0});
+    runtime.RunFor(0.15);
+    EXPECT_GT(waiting->ballTrail->PointCount(), 2u) << "the falling ball draws its trail";
+    EXPECT_GT(waiting->OwnTrail()->PointCount(), 2u);
+    const Engine::Vec2 first = waiting->ballTrail->Points().front().position;
+    EXPECT_NEAR(first.x, waiting->GetNode()->WorldPosition().x, 1.0f) << "the trail starts where the ball fell from";
+}
