@@ -1,6 +1,6 @@
 // The game's rounded bars drawn with the real window and GL renderer on every screen shape, for a
 // person to look at (ui-pictures/bar_*.png in the working folder) and checked on the pixels: the
-// lucky-draw bar of the main window keeps round ends at every value.
+// lucky-draw bar of the main window and the loading screen's bar keep round ends at every value.
 // Skipped without a display: run under xvfb-run.
 #include <algorithm>
 #include <string>
@@ -102,6 +102,24 @@ TEST_F(BarsPicture, TheLuckyDrawBarHasRoundEndsAtEveryValueOnEveryScreen) {
             ExpectRoundEnds(Measure(frame, bar), value, bar);
         }
     }
+}
+
+TEST_F(BarsPicture, TheLoadingBarIsRoundedLikeTheGamesBarsAtEveryValueOnEveryScreen) {
+    ui->ShowLoadNode();
+    Engine::Node* bar = ui->GetNode()->Find("root_node/loading_node/bar_frame/loading_bar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->GetComponent<Engine::Image>()->GetSprite()) << "drawn from its sprite, not a plain rectangle";
+    for (const Screen& s : kScreens) {
+        Fit(s.width, s.height);
+        runtime.Frame(1.0 / 60);
+        for (const float value : kValues) {
+            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(value));
+            ui->SetLoadingProgress(value, true);
+            const auto frame = Draw("bar_loading_" + std::string(s.name) + "_" + std::to_string(static_cast<int>(value * 100)) + ".png");
+            ExpectRoundEnds(Measure(frame, bar), value, bar);
+        }
+    }
+    ui->HideLoadNode();
 }
 
 }  // namespace
