@@ -128,9 +128,19 @@ void GameBallBase::SetPhysicsEnabled(bool on) {
         body->SetAngularVelocity(0);
         body->Sleep();
     }
+    if (on != _physicsEnabled) SetTrailsEmitting(on);
     _physicsEnabled = on;
     if (body) body->SetBodyType(on ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
     if (auto* collider = _collider.Get()) collider->SetEnabled(on);
+}
+
+void GameBallBase::SetTrailsEmitting(bool on) {
+    for (Engine::TrailRenderer* trail : {_trail.Get(), ballTrail.Get()}) {
+        if (!trail) continue;
+        // A trail starts where the ball starts falling, not along the path it was aimed on.
+        if (on) trail->Clear();
+        trail->SetEmitting(on);
+    }
 }
 
 void GameBallBase::StartDrop() {
@@ -220,6 +230,13 @@ void GameBallBase::Restored() {
     StopAllRoutines();
     Engine::Tweens::Kill(GetNode());
     SetPhysicsEnabled(false);
+    // The next life starts upright and still: a ball that rolled would otherwise come back as the
+    // waiting ball with its number on its side.
+    if (auto* body = _body.Get()) {
+        body->SetVelocity({});
+        body->SetAngularVelocity(0);
+    }
+    GetNode()->SetLocalRotation(0);
     SetActive(false);
     SetLocalPosition(kPoolPosition);
     if (Engine::Image* img = image.Get()) {

@@ -60,7 +60,10 @@ public:
     void SetDropProtected(bool on) { _dropProtected = on; }
     bool WillDisposed() const { return _willDisposed; }
     bool PhysicsEnabled() const { return _physicsEnabled; }
+    // Off while the ball waits, enters or merges away; on while it falls and rolls. The trails
+    // streak only behind a simulated ball, never behind the waiting ball the player drags.
     void SetPhysicsEnabled(bool on);
+    Engine::TrailRenderer* OwnTrail() const { return _trail.Get(); }
     float OnGroundTime() const { return _onGoundTime; }
 
     void StartDrop();
@@ -88,6 +91,7 @@ private:
     void OnContact(int code, const Engine::Collision2D& collision);
     void OnTrigger(int code, Engine::Collider2D* other);
     void SetOwnTrail(bool on);
+    void SetTrailsEmitting(bool on);
 
     BallConfig _config;
     bool _hasConfig = false;

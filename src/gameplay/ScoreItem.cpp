@@ -31,7 +31,8 @@ void ScoreItem::Play(int score, Engine::Vec3 worldPos) {
     if (!item) return;
     item->SetActive(true);
     item->SetWorldPosition(worldPos);
-    if (UITextLabel* label = _txtScore.Get()) label->SetText(std::to_string(score));
+    // Points, not a ball: "+4" can never be read as the value of the ball it floats over.
+    if (UITextLabel* label = _txtScore.Get()) label->SetText("+" + std::to_string(score));
     if (AnimatorHelper* root = _root.Get()) root->SetTrigger(kOpenTrigger);
 }
 

@@ -357,26 +357,17 @@ void WindowGameMain::OnUIWinningOut(std::function<void()> onMoveOut, std::functi
         Engine::DOAnchorPosY(bottom, -kPanelOutY, 0.5f);
     }
     HideMenu();
-
-    Engine::Ref<Engine::Node> ground;
-    float groundY = 0;
-    if (GameLevelBase* level = _gameLevel.Get(); level && level->GroundNode()) {
-        Engine::Node* floor = level->GroundNode();
-        ground = Engine::Ref<Engine::Node>(floor);
-        groundY = floor->AnchoredPosition().y;
-        const float half = UIMan::HasInstance() ? UIMan::Instance().FitScreenSize().y / 2 : 960.0f;
-        Engine::DOAnchorPosY(floor, -half - kPanelOutY, 0.5f);
-    }
+    // The floor stays where it is while the panels slide: the box never looks bottomless, and
+    // the swept board is a closed box when the next level starts.
 
     const float interval = winning ? GameController::kWinIntervalSeconds : GameController::kLoseIntervalSeconds;
     Engine::Ref<WindowGameMain> self(this);
-    Delay(GameController::kMoveOutSeconds, [self, ground, groundY, interval, onMoveOut = std::move(onMoveOut),
+    Delay(GameController::kMoveOutSeconds, [self, interval, onMoveOut = std::move(onMoveOut),
                                             onComplete = std::move(onComplete)]() mutable {
         if (onMoveOut) onMoveOut();
         WindowGameMain* w = self.Get();
         if (!w) return;
         if (Engine::Node* bottom = w->_bottom.Get()) Engine::DOAnchorPosY(bottom, 0, 0.3f);
-        if (Engine::Node* floor = ground.Get()) Engine::DOAnchorPosY(floor, groundY, 0.3f);
         if (onComplete) w->Delay(interval, std::move(onComplete));
     });
     Delay(GameController::kMoveOutSeconds + interval, [self, pointerShown] {

@@ -31,12 +31,12 @@ TEST_F(FxScoreTest, TenHiddenItemsAreMadeInAdvance) {
     }
 }
 
-TEST_F(FxScoreTest, AnItemShowsTheScoreWhereAskedAndHidesOnItsHideEvent) {
+TEST_F(FxScoreTest, AnItemShowsThePointsWhereAskedAndHidesOnItsHideEvent) {
     const Engine::Vec3 at = score->GetNode()->WorldPosition() + Engine::Vec3{120, -340, 0};
     score->ShowScore(256, at);
     Game::ScoreItem* item = score->Items()[0].Get();
     ASSERT_TRUE(item->Shown());
-    EXPECT_EQ(item->TxtScore()->GetText(), "256");
+    EXPECT_EQ(item->TxtScore()->GetText(), "+256");
     EXPECT_NEAR(item->Position().x, at.x, 1e-3);
     EXPECT_NEAR(item->Position().y, at.y, 1e-3);
     runtime.RunFor(0.5);
@@ -49,14 +49,14 @@ TEST_F(FxScoreTest, ElevenScoresAtOnceMakeAnEleventhItemAndLaterOnesReuseHiddenI
     for (int i = 0; i < 11; ++i) score->ShowScore(i, {});
     ASSERT_EQ(score->Items().size(), 11u);
     EXPECT_EQ(ShownIndices().size(), 11u);
-    EXPECT_EQ(score->Items()[10]->TxtScore()->GetText(), "10");
+    EXPECT_EQ(score->Items()[10]->TxtScore()->GetText(), "+10");
 
     runtime.RunFor(1.2);
     EXPECT_TRUE(ShownIndices().empty());
     score->ShowScore(7, {});
     score->ShowScore(8, {});
     EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(score->Items()[1]->TxtScore()->GetText(), "8");
+    EXPECT_EQ(score->Items()[1]->TxtScore()->GetText(), "+8");
     EXPECT_EQ(score->Items().size(), 11u) << "the list never grows while an item is free";
 }
 
@@ -64,7 +64,7 @@ TEST_F(FxScoreTest, AFreedItemInTheMiddleIsTakenBeforeLaterOnes) {
     for (int i = 0; i < 3; ++i) score->ShowScore(i, {});
     score->Items()[1]->SetActive(false);
     score->ShowScore(99, {});
-    EXPECT_EQ(score->Items()[1]->TxtScore()->GetText(), "99");
+    EXPECT_EQ(score->Items()[1]->TxtScore()->GetText(), "+99");
     EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1, 2}));
 }
 

@@ -182,13 +182,18 @@ TEST_F(WindowGameMainTest, BoardTransitionCallsBackOnTimeAndPutsThePanelsBack) {
         pointer->SetActive(true);
         const double start = Engine::Time::ScaledTime();
         std::optional<double> movedOut, completed;
+        Engine::Node* floor = Game::GameController::Instance()->CurGameLevel()->GroundNode();
+        const Engine::Vec2 floorAt = floor->AnchoredPosition();
         window->OnUIWinningOut([&] { movedOut = Engine::Time::ScaledTime() - start; },
                                [&] { completed = Engine::Time::ScaledTime() - start; }, winning);
         EXPECT_FALSE(pointer->ActiveSelf()) << "the pointer hides while the board moves";
         runtime->RunFor(0.25);
         EXPECT_GT(Part("top")->AnchoredPosition().y, 100.0f) << "the top panel slides up";
         EXPECT_LT(Part("bottom")->AnchoredPosition().y, -100.0f) << "the bottom panel slides down";
-        runtime->RunFor(3.5);
+        for (int step = 0; step < 14; ++step) {
+            EXPECT_EQ(floor->AnchoredPosition(), floorAt) << "the box keeps its floor, " << 0.25 + 0.25 * step << " s in";
+            runtime->RunFor(0.25);
+        }
         ASSERT_TRUE(movedOut && completed);
         const double frame = 1.0 / 60 + 1e-6;
         EXPECT_NEAR(*movedOut, 0.5, frame);

@@ -45,7 +45,7 @@ TEST_F(UIPicture, LoadingScreenFitsEveryScreenShape) {
         const float px = 1.0f / ui->UIScale();
         EXPECT_EQ(ui->IsPad(), std::string(shape.name) == "pad");
         // The bar (760 units wide) sits 420 units above the bottom, centred: gold left of 60 %,
-        // the dark frame colour right of it.
+        // the cream groove of the game's rounded bars right of it.
         const int y = shape.height - static_cast<int>(420 * px);
         const int left = shape.width / 2 - static_cast<int>(380 * px);
         const Pixel filled = At(frame, left + static_cast<int>(100 * px), y);
@@ -53,7 +53,8 @@ TEST_F(UIPicture, LoadingScreenFitsEveryScreenShape) {
         EXPECT_GT(filled.r, 200) << shape.name;
         EXPECT_GT(filled.g, 150) << shape.name;
         EXPECT_LT(filled.b, 80) << shape.name;
-        EXPECT_LT(empty.r, 120) << shape.name;
+        EXPECT_GT(empty.r, 240) << shape.name;
+        EXPECT_GT(empty.b, 180) << shape.name << ": cream, not the gold of the fill";
         // The violet background reaches every corner.
         for (const Pixel bg : {At(frame, 2, 2), At(frame, shape.width - 3, shape.height - 3)})
             EXPECT_GT(bg.b, bg.g) << shape.name;

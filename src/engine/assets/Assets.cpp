@@ -216,7 +216,12 @@ AssetPtr Assets::LoadResource(const std::string& name) {
 }
 
 Node* Assets::Instantiate(const TemplateAsset& asset, Node* parent) {
-    return asset.Instantiate(parent, [this](const std::string& address) { return Find(address); });
+    return asset.Instantiate(parent, [this](const std::string& address) -> AssetPtr {
+        // The built-in resources are there before any label is: the UI root's loading screen
+        // draws its bar from an atlas among them.
+        if (const auto a = Address::Parse(address); a && a->label == kResourcesFolder) return LoadResource(a->name);
+        return Find(address);
+    });
 }
 
 void Assets::Release(Node* instance) {

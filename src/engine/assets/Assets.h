@@ -91,7 +91,8 @@ public:
     template <class T>
     std::shared_ptr<const T> LoadResource(const std::string& name);
 
-    // Copies a template under `parent`, its asset references resolved against loaded labels.
+    // Copies a template under `parent`, its asset references resolved against loaded labels
+    // ("resources/NAME" against the built-in resources, read on first use).
     Node* Instantiate(const TemplateAsset& asset, Node* parent);
     // Destroys an instance made by Instantiate (at the end of the frame).
     static void Release(Node* instance);

@@ -98,7 +98,23 @@ void Image::Filled(UIMesh& mesh, Rect r, Rect uv) const {
     const Color c = GetColor();
     const float f = _fillAmount;
     if (f <= 0) return;
-    if (_fillMethod == FillMethod::Horizontal || _fillMethod == FillMethod::Vertical) {
+    const bool linear = _fillMethod == FillMethod::Horizontal || _fillMethod == FillMethod::Vertical;
+    if (linear && _slicedFill && _sprite && _sprite->border.Any()) {
+        const Sprite& s = *_sprite;
+        Rect part = r;
+        if (_fillMethod == FillMethod::Horizontal) {
+            const float w = std::max(f * r.size.x, std::min(r.size.x, s.border.left + s.border.right));
+            if (_fillOrigin == FillOrigin::Right) part.position.x += r.size.x - w;
+            part.size.x = w;
+        } else {
+            const float h = std::max(f * r.size.y, std::min(r.size.y, s.border.bottom + s.border.top));
+            if (_fillOrigin == FillOrigin::Top) part.position.y += r.size.y - h;
+            part.size.y = h;
+        }
+        Sliced(mesh, part, uv);
+        return;
+    }
+    if (linear) {
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
         if (_fillMethod == FillMethod::Horizontal) {
             if (_fillOrigin == FillOrigin::Right) x0 = 1 - f; else x1 = f;

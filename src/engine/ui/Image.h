@@ -31,6 +31,12 @@ public:
     void SetFillClockwise(bool cw) { _clockwise = cw; }
     float GetFillAmount() const override { return _fillAmount; }
     void SetFillAmount(float amount) override { _fillAmount = Clamp01(amount); }
+    // Filled horizontally or vertically with a nine-sliced sprite: the filled part is drawn
+    // sliced instead of cut, so a rounded bar keeps both its rounded ends at every amount. The
+    // part is never shorter than the sprite's two borders along the fill, so a nearly empty bar
+    // is a short round stub; nothing is drawn at 0.
+    bool SlicedFill() const { return _slicedFill; }
+    void SetSlicedFill(bool on) { _slicedFill = on; }
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool on) { _preserveAspect = on; }
 
@@ -50,6 +56,7 @@ private:
     FillOrigin _fillOrigin = FillOrigin::Left;
     bool _clockwise = true;
     float _fillAmount = 1;
+    bool _slicedFill = false;
     bool _preserveAspect = false;
 };
 

@@ -97,7 +97,7 @@ public:
     Image::FillMethod method = Image::FillMethod::Horizontal;
     Image::FillOrigin origin = Image::FillOrigin::Left;
     float amount = 1;
-    bool clockwise = true, preserveAspect = false, nativeSize = false;
+    bool clockwise = true, preserveAspect = false, nativeSize = false, slicedFill = false;
 
     Component* Create(Node& node) const override {
         auto* img = node.AddComponent<Image>();
@@ -107,6 +107,7 @@ public:
         img->SetFillOrigin(origin);
         img->SetFillAmount(amount);
         img->SetFillClockwise(clockwise);
+        img->SetSlicedFill(slicedFill);
         img->SetPreserveAspect(preserveAspect);
         return img;
     }
@@ -149,6 +150,9 @@ std::shared_ptr<const ComponentRecipe> ParseImage(PropertyReader& r) {
     recipe->amount = r.Float("fillAmount", 1);
     if (recipe->amount < 0 || recipe->amount > 1) r.Fail(r.PathOf("fillAmount"), "expected a number from 0 to 1");
     recipe->clockwise = r.Bool("clockwise", true);
+    recipe->slicedFill = r.Bool("slicedFill", false);
+    if (recipe->slicedFill && (recipe->type != Image::Type::Filled || recipe->method == Image::FillMethod::Radial360))
+        r.Fail(r.PathOf("slicedFill"), "a sliced fill needs the type Filled with the fill method Horizontal or Vertical");
     recipe->preserveAspect = r.Bool("preserveAspect", false);
     recipe->nativeSize = r.Bool("nativeSize", false);
     return recipe;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -179,6 +180,51 @@ TEST(Assets, BuiltInResourcesLoadByName) {
     EXPECT_TRUE(assets.LoadResource<JsonAsset>("GameConfig")->Data().contains("BallConfigs"));
     EXPECT_FALSE(assets.LoadResource("Missing"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no built-in resource \"Missing\""));
+}
+
+TEST(Assets, ATemplateCopyFindsAnAtlasAmongTheBuiltInResourcesBeforeAnyLabelLoads) {
+    // The UI root is copied before the labels load; what it draws must come from the resources.
+    class SpriteProbe : public Component {
+    public:
+        std::shared_ptr<const Sprite> sprite;
+    };
+    ComponentRegistry::Global().Register("SpriteProbe", [](PropertyReader& r) -> std::shared_ptr<const ComponentRecipe> {
+        struct Recipe final : ComponentRecipe {
+            TemplateRef atlas;
+            Component* Create(Node& n) const override { return n.AddComponent<SpriteProbe>(); }
+            void Link(Component& c, const TemplateLinker& l) const override {
+                std::string fault;
+                static_cast<SpriteProbe&>(c).sprite = l.SpriteAt(atlas, "bar", fault);
+            }
+        };
+        auto recipe = std::make_shared<Recipe>();
+        recipe->atlas = r.Reference(*r.Raw("atlas"), r.PathOf("atlas"));
+        return recipe;
+    });
+    Runtime runtime;
+    TempAssetRoot root;
+    root.Png("resources/atlas_boot.png", 8, 8);
+    root.Write("resources/atlas_boot.atlas.json", R"({"page": "atlas_boot.png", "frames": {"bar": {"rect": [0, 0, 8, 4]}}})");
+    for (const char* address : {"resources/atlas_boot", "common/atlas_boot"})
+        root.Write(std::string("resources/Screen_") + (address[0] == 'r' ? "r" : "c") + ".template.json",
+                   std::string(R"({"root": {"name": "s", "components": [{"type": "SpriteProbe", "properties": {"atlas": {"asset": ")") +
+                       address + R"("}}}]}})");
+    Assets assets(root.Path());
+    auto screen = assets.LoadResource<TemplateAsset>("Screen_r");
+    ASSERT_TRUE(screen);
+    Node* copy = assets.Instantiate(*screen, nullptr);
+    ASSERT_NE(copy, nullptr);
+    const auto& sprite = copy->GetComponent<SpriteProbe>()->sprite;
+    ASSERT_TRUE(sprite) << "the atlas was read from the resources";
+    EXPECT_EQ(sprite->rect.size.y, 4);
+    EXPECT_TRUE(assets.LoadResource<SpriteAtlas>("atlas_boot")) << "and is kept among them";
+    // A label's address still needs its label loaded.
+    auto other = assets.LoadResource<TemplateAsset>("Screen_c");
+    ASSERT_TRUE(other);
+    LogCapture log;
+    Node* second = assets.Instantiate(*other, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->GetComponent<SpriteProbe>()->sprite);
 }
 
 TEST(AssetChecker, ListsEveryFaultAcrossLabels) {

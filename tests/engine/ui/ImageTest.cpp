@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIComponents.h"
 
 using namespace Engine;
 
@@ -122,4 +126,73 @@ TEST(Image, RadialFillStartsAtItsOriginAndTurnsClockwise) {
     f.image->SetFillClockwise(false);
     f.image->PopulateMesh(f.mesh);
     for (const UIVertex& v : f.mesh.vertices) EXPECT_LE(v.position.x, 1e-3);
+}
+
+TEST(Image, ASlicedFillKeepsBothEndsOfTheSpriteAtEveryAmount) {
+    // The panel sprite has 10-unit borders left and right: a filled part is drawn as the whole
+    // sprite nine-sliced over its width, never cut through an end, and never narrower than 20.
+    struct Case {
+        Image::FillOrigin origin;
+        float amount;
+        float left, right;  // the filled part's edges in the 200-wide rectangle, centred at 0
+    };
+    for (const Case& c : {Case{Image::FillOrigin::Left, 1.0f, -100, 100}, Case{Image::FillOrigin::Left, 0.5f, -100, 0},
+                          Case{Image::FillOrigin::Left, 0.99f, -100, 98}, Case{Image::FillOrigin::Left, 0.01f, -100, -80},
+                          Case{Image::FillOrigin::Right, 0.25f, 50, 100}, Case{Image::FillOrigin::Right, 0.02f, 80, 100}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << static_cast<int>(c.origin) << ", amount " << c.amount);
+        Fixture f;
+        f.image->SetSprite(PanelSprite());
+        f.image->SetType(Image::Type::Filled);
+        f.image->SetSlicedFill(true);
+        f.image->SetFillOrigin(c.origin);
+        f.image->SetFillAmount(c.amount);
+        f.image->PopulateMesh(f.mesh);
+        float lo = 1e9f, hi = -1e9f, uLo = 1e9f, uHi = -1e9f;
+        for (const UIVertex& v : f.mesh.vertices) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+            uLo = std::min(uLo, v.uv.x);
+            uHi = std::max(uHi, v.uv.x);
+        }
+        EXPECT_NEAR(lo, c.left, 1e-3);
+        EXPECT_NEAR(hi, c.right, 1e-3);
+        EXPECT_NEAR(uLo, 0.2f, 1e-6) << "the sprite's left end is drawn";
+        EXPECT_NEAR(uHi, 0.6f, 1e-6) << "the sprite's right end is drawn";
+        EXPECT_NEAR(Area(f.mesh), (c.right - c.left) * 100, 1e-2);
+    }
+    Fixture f;
+    f.image->SetSprite(PanelSprite());
+    f.image->SetType(Image::Type::Filled);
+    f.image->SetSlicedFill(true);
+    f.image->SetFillAmount(0);
+    f.image->PopulateMesh(f.mesh);
+    EXPECT_TRUE(f.mesh.indices.empty()) << "an empty bar draws nothing";
+    f.image->SetFillMethod(Image::FillMethod::Vertical);
+    f.image->SetFillAmount(0.3f);
+    f.image->PopulateMesh(f.mesh);
+    EXPECT_NEAR(Area(f.mesh), 200 * 30, 1e-2) << "a vertical sliced fill grows from the bottom";
+}
+
+TEST(Image, ASlicedFillInATemplateNeedsALinearFill) {
+    RegisterUIComponents();
+    auto parse = [](const char* properties, std::vector<AssetError>& errors) {
+        const std::string text = std::string(R"({"root": {"name": "bar", "components": [{"type": "Image", "properties": )") +
+                                 properties + "}]}}";
+        return TemplateAsset::Parse(nlohmann::json::parse(text), "bar", "common", "common/bar.template.json", errors);
+    };
+    std::vector<AssetError> errors;
+    auto bar = parse(R"({"type": "Filled", "fillMethod": "Horizontal", "slicedFill": true, "fillAmount": 0.4})", errors);
+    ASSERT_TRUE(bar) << errors[0].Text();
+    Runtime rt;
+    Node* node = bar->Instantiate(nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->GetComponent<Image>()->SlicedFill());
+    node->Destroy();
+    for (const char* wrong : {R"({"type": "Filled", "fillMethod": "Radial360", "slicedFill": true})",
+                              R"({"type": "Sliced", "slicedFill": true})"}) {
+        errors.clear();
+        EXPECT_FALSE(parse(wrong, errors)) << wrong;
+        ASSERT_FALSE(errors.empty()) << wrong;
+        EXPECT_EQ(errors[0].jsonPath, "/root/components/0/properties/slicedFill") << errors[0].Text();
+    }
 }
