@@ -91,9 +91,9 @@ void PopupCombineMoney::FitPanelToLines() {
     const auto* layout = content ? content->GetComponent<Engine::VerticalLayoutGroup>() : nullptr;
     if (!root || !layout) return;
     if (!_authored.taken) _authored = {true, root->SizeDelta().y, content->SizeDelta().y, 0};
-    // A little air stays between the amount and the buttons when no line shows.
-    constexpr float kLeastGap = 40;
-    const float wanted = std::min(std::max(layout->PreferredHeight(), kLeastGap), _authored.contentHeight);
+    // The lines keep some air around them, as the full panel has; only what is beyond it goes.
+    constexpr float kAir = 60;
+    const float wanted = std::min(layout->PreferredHeight() + kAir, _authored.contentHeight);
     const float slack = _authored.contentHeight - wanted;
     const float shift = (slack - _authored.slack) / 2;
     _authored.slack = slack;
