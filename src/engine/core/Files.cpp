@@ -11,9 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/Clock.h"
 
@@ -124,23 +122,45 @@ std::vector<std::filesystem::path> Files::RemoveStaleTemporaries(const std::file
 }
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std::string* error) {
-    // A folder opens as a stream that reads as nothing, which would pass for an empty file.
-    if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
-        if (error) *error = "it is a directory, not a file";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = Errno("cannot open " + path.string());
         return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        if (error) *error = Errno("cannot read " + path.string());
+        ::close(fd);
         return std::nullopt;
     }
-    return buffer.str();
+    // A folder opens, and would read as an empty file.
+    if (S_ISDIR(st.st_mode)) {
+        if (error) *error = "it is a directory, not a file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One read of the size the file has (what it holds at that moment); files whose size says
+    // nothing (pipes, /proc) are read to their end.
+    std::string bytes;
+    size_t used = 0;
+    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096);
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            if (error) *error = Errno("cannot read " + path.string());
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        used += static_cast<size_t>(got);
+        // The whole regular file in one read: no second call to see the end.
+        if (S_ISREG(st.st_mode) && used == static_cast<size_t>(st.st_size) && st.st_size > 0) break;
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return bytes;
 }
 
 std::optional<std::filesystem::path> Files::SetAside(const std::filesystem::path& path) {

@@ -101,3 +101,18 @@ TEST_F(FilesTest, AFolderIsNotReadAsAnEmptyFile) {
     Write(_dir / "empty", "");
     EXPECT_EQ(Files::ReadAll(_dir / "empty"), std::string());
 }
+
+TEST_F(FilesTest, ReadsWholeFilesOfAnySizeAndFilesThatGiveNoSize) {
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+    Write(_dir / "big.bin", big);
+    EXPECT_EQ(Files::ReadAll(_dir / "big.bin"), big);
+    // /proc files report a size of 0 and still hold text.
+    const auto status = Files::ReadAll("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_EQ(status->back(), '\n');
+    std::string why;
+    EXPECT_FALSE(Files::ReadAll(_dir / "missing.bin", &why));
+    EXPECT_NE(why.find("cannot open"), std::string::npos) << why;
+}
