@@ -2,9 +2,14 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -33,7 +38,14 @@ FontCache::FontCache(FontFile file, GlyphAtlas& atlas) : _file(std::move(file)),
 FontCache::~FontCache() {
     for (auto& [key, face] : _faces) TTF_CloseFont(face.font);
     _faces.clear();
+    Unmap();
     if (_ttfStarted) TTF_Quit();
+}
+
+void FontCache::Unmap() {
+    if (_map) ::munmap(const_cast<char*>(_map), _mapSize);
+    _map = nullptr;
+    _mapSize = 0;
 }
 
 bool FontCache::Usable(std::string* error) {
@@ -60,9 +72,9 @@ _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
     }
     if (_faces.size() >= kMaxOpenFaces) CloseLeastUsedFace();
     if (!LoadFile()) return nullptr;
-    // Every face reads the one copy of the file in memory: opening a size and loading glyphs
-    // touch no disk.
-    SDL_RWops* source = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+    // Every face reads the one mapping of the file: opening a size and loading glyphs make no
+    // system calls.
+    SDL_RWops* source = SDL_RWFromConstMem(_map, static_cast<int>(_mapSize));
     TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, _file.faceIndex) : nullptr;
     if (!font) return nullptr;
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -72,18 +84,32 @@ _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
 }
 
 bool FontCache::LoadFile() {
-    if (!_bytes.empty()) return true;
-    std::ifstream in(_file.path, std::ios::binary);
-    if (!in) {
-        TTF_SetError("cannot read the file");
+    if (_map) return true;
+    const int fd = ::open(_file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        TTF_SetError("cannot read the file: %s", std::strerror(errno));
         return false;
     }
-    _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (_bytes.empty() || _bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        _bytes.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        TTF_SetError("cannot read the file: not a regular file");
+        return false;
+    }
+    if (st.st_size <= 0 || static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+        ::close(fd);
         TTF_SetError("the file is empty or too large");
         return false;
     }
+    void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapErrno = errno;
+    ::close(fd);  // the mapping keeps the file
+    if (map == MAP_FAILED) {
+        TTF_SetError("cannot map the file: %s", std::strerror(mapErrno));
+        return false;
+    }
+    _map = static_cast<const char*>(map);
+    _mapSize = static_cast<size_t>(st.st_size);
     return true;
 }
 

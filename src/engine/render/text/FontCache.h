@@ -73,8 +73,14 @@ private:
     bool LoadFile();
     void CloseLeastUsedFace();
 
+    void Unmap();
+
     FontFile _file;
-    std::vector<char> _bytes;  // the font file, read once; faces read from it
+    // The font file mapped into memory for as long as faces may read it (the cache's life):
+    // opening a face or loading a glyph touches only the pages it needs. A font replaced on disk
+    // (a package upgrade writes a new file) leaves the mapped one in place.
+    const char* _map = nullptr;
+    size_t _mapSize = 0;
     GlyphAtlas& _atlas;
     std::unordered_map<uint32_t, Face> _faces;
     std::unordered_map<uint32_t, FaceMetrics> _metrics;

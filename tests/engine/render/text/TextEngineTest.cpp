@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/text/FontCache.h"
 #include "engine/render/text/TextEngine.h"
 
 namespace fs = std::filesystem;
@@ -318,4 +319,22 @@ TEST(TextEngine, RastersAtThePixelScaleAndLaysOutInLocalUnits) {
     const auto& q = scaled->quads[0];
     // Twice the atlas pixels behind the same local size.
     EXPECT_NEAR((q.uvMax.x - q.uvMin.x) * engine.Atlas().width, 2 * q.rect.size.x, 0.01f);
+}
+
+// The font file is mapped, not read: files that cannot be mapped as a font say why.
+TEST(TextEngine, AnEmptyFontFileOrAFolderIsRefusedWithTheReason) {
+    const fs::path empty = fs::temp_directory_path() / ("plumory-empty-font-" + std::to_string(::getpid()) + ".ttf");
+    std::ofstream{empty};
+    GlyphAtlas atlas(256, 256);
+    FontCache fromEmpty(FontFile{empty.string(), 0, {}, false}, atlas);
+    std::string why;
+    EXPECT_FALSE(fromEmpty.Usable(&why));
+    EXPECT_NE(why.find("empty"), std::string::npos) << why;
+    FontCache fromFolder(FontFile{fs::temp_directory_path().string(), 0, {}, false}, atlas);
+    EXPECT_FALSE(fromFolder.Usable(&why));
+    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    FontCache fromNowhere(FontFile{"/no/such/dir/font.ttf", 0, {}, false}, atlas);
+    EXPECT_FALSE(fromNowhere.Usable(&why));
+    EXPECT_NE(why.find("cannot read the file: No such file"), std::string::npos) << why;
+    fs::remove(empty);
 }
