@@ -6,7 +6,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libepoxy-dev libgl1-mesa-dri xvfb xauth \
         nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libsdl2-dev libsdl2-image-dev \
-        libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei \
+        libsdl2-ttf-dev libfontconfig-dev libzstd-dev fonts-wqy-microhei \
         libopenal-dev libimgui-dev \
         librsvg2-dev libcairo2-dev libsndfile1-dev fonts-dejavu-core \
         clang python3 openjdk-17-jdk-headless

@@ -117,7 +117,7 @@ TEST(ArtAssets, ToolsGiveTheSameBytesOnEveryRun) {
             const auto out = scratch / std::to_string(run) / c.atlas;
             auto r = RunTool("atlas-pack", {"pack", "--name", c.atlas, "--out", out.string(), source.string()}, scratch);
             ASSERT_EQ(r.exitCode, 0) << r.errors;
-            for (const char* ext : {".atlas.json", ".png"})
+            for (const char* ext : {".atlas.json", ".rgba.zst"})
                 EXPECT_EQ(ReadBytes(out / (c.atlas + ext)), ReadBytes(built / (c.atlas + ext))) << c.atlas << ext << " run " << run;
         }
     }

@@ -2,8 +2,10 @@
 // out what it accepts without overlap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ImageData.h"
 #include "tools/ToolRun.h"
 
 namespace {
@@ -56,7 +58,7 @@ TEST(AtlasPack, FramesDoNotOverlapAndKeepPivotAndBorder) {
     auto r = RunTool("atlas-pack", {"pack", "--name", "atlas_t", "--out", (dir / "out").string(), (dir / "src").string()}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto doc = nlohmann::json::parse(ReadBytes(dir / "out" / "atlas_t.atlas.json"));
-    EXPECT_EQ(doc["page"], "atlas_t.png");
+    EXPECT_EQ(doc["page"], "atlas_t.rgba.zst");
     ASSERT_EQ(doc["frames"].size(), 9u);
     std::vector<std::array<int, 4>> rects;
     for (const auto& [name, f] : doc["frames"].items()) rects.push_back(f["rect"].get<std::array<int, 4>>());
@@ -71,6 +73,33 @@ TEST(AtlasPack, FramesDoNotOverlapAndKeepPivotAndBorder) {
     EXPECT_EQ(doc["frames"]["s4"]["pivot"], nlohmann::json::parse("[0.25, 0]"));
     EXPECT_EQ(doc["frames"]["s4"]["border"], nlohmann::json::parse("[3, 4, 5, 6]"));
     EXPECT_FALSE(doc["frames"]["s0"].contains("border"));
+    std::filesystem::remove_all(dir);
+}
+
+// The page holds straight (not premultiplied) RGBA, as its PNG used to decode: a half-transparent
+// red is full red at alpha 128, and a pixel nothing was drawn on is 0, 0, 0, 0.
+TEST(AtlasPack, ThePageHoldsStraightRgbaThatTheAssetSystemReads) {
+    const auto dir = Scratch("page");
+    WriteText(dir / "src" / "half.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#ff0000" fill-opacity="0.5"/></svg>)");
+    WriteText(dir / "src" / "solid.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="6"><rect width="20" height="6" fill="#3366cc"/></svg>)");
+    auto r = RunTool("atlas-pack", {"pack", "--name", "atlas_p", "--out", (dir / "out").string(), (dir / "src").string()}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "atlas_p.png"));
+    std::string why;
+    auto page = Engine::ImageData::DecodePage(ReadBytes(dir / "out" / "atlas_p.rgba.zst"), &why);
+    ASSERT_TRUE(page) << why;
+    const auto doc = nlohmann::json::parse(ReadBytes(dir / "out" / "atlas_p.atlas.json"));
+    auto pixel = [&](const char* sprite, int dx, int dy) {
+        const auto rect = doc["frames"][sprite]["rect"].get<std::array<int, 4>>();
+        const size_t at = (static_cast<size_t>(rect[1] + dy) * page->width + rect[0] + dx) * 4;
+        return std::array<int, 4>{page->rgba[at], page->rgba[at + 1], page->rgba[at + 2], page->rgba[at + 3]};
+    };
+    EXPECT_EQ(pixel("half", 4, 4), (std::array<int, 4>{255, 0, 0, 128}));
+    EXPECT_EQ(pixel("solid", 10, 3), (std::array<int, 4>{0x33, 0x66, 0xcc, 255}));
+    // Outside the sprites and their edge ring.
+    EXPECT_EQ(pixel("solid", -2, -2), (std::array<int, 4>{0, 0, 0, 0}));
     std::filesystem::remove_all(dir);
 }
 

@@ -1,11 +1,11 @@
 #include "AtlasPage.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <numeric>
+
+#include "engine/assets/PagePixels.h"
 
 namespace Tools {
 namespace {
@@ -33,11 +33,6 @@ int Shelves(const std::vector<SvgSprite>& sprites, const std::vector<size_t>& or
 }
 
 int RoundUp4(int v) { return (v + 3) / 4 * 4; }
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -87,13 +82,20 @@ std::optional<AtlasPage> AtlasPage::Pack(std::vector<SvgSprite> sprites, std::st
     return page;
 }
 
-std::string AtlasPage::EncodePng() const {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _width, _height);
-    cairo_surface_flush(surface);
-    auto* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::memset(data, 0, static_cast<size_t>(stride) * _height);
-    auto at = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x]; };
+std::string AtlasPage::EncodePage() const {
+    // Straight (not premultiplied) RGBA rows, as a PNG of the page decodes: the sprites' cairo
+    // pixels are premultiplied ARGB, taken back exactly as cairo's PNG writer does.
+    std::vector<uint8_t> rgba(static_cast<size_t>(_width) * _height * 4, 0);
+    auto put = [&](int x, int y, uint32_t argb) {
+        uint8_t* out = rgba.data() + (static_cast<size_t>(y) * _width + x) * 4;
+        const uint32_t a = argb >> 24;
+        if (a == 0) return;  // stays 0, 0, 0, 0
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t premultiplied = (argb >> (16 - 8 * c)) & 0xFF;
+            out[c] = static_cast<uint8_t>((premultiplied * 255 + a / 2) / a);
+        }
+        out[3] = static_cast<uint8_t>(a);
+    };
     for (size_t i = 0; i < _sprites.size(); ++i) {
         const SvgSprite& s = _sprites[i];
         const Placement& p = _placements[i];
@@ -101,14 +103,10 @@ std::string AtlasPage::EncodePng() const {
         for (int y = -1; y <= s.height; ++y)
             for (int x = -1; x <= s.width; ++x) {
                 const int sx = std::clamp(x, 0, s.width - 1), sy = std::clamp(y, 0, s.height - 1);
-                at(p.x + x, p.y + y) = s.pixels[static_cast<size_t>(sy) * s.width + sx];
+                put(p.x + x, p.y + y, s.pixels[static_cast<size_t>(sy) * s.width + sx]);
             }
     }
-    cairo_surface_mark_dirty(surface);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
+    return Engine::PagePixels::Encode(_width, _height, rgba.data());
 }
 
 std::string AtlasPage::FrameJson(const std::string& pageFile) const {

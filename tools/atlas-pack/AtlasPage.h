@@ -28,8 +28,9 @@ public:
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // The page as PNG bytes.
-    std::string EncodePng() const;
+    // The page in the asset system's RGBA page format (engine/assets/PagePixels.h); empty when
+    // it cannot be encoded.
+    std::string EncodePage() const;
     // The asset system's frame data: {"page": pageFile, "frames": {name: {rect, pivot, border}}}.
     std::string FrameJson(const std::string& pageFile) const;
 

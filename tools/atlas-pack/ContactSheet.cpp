@@ -3,10 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "ToolFiles.h"
+#include "engine/assets/PagePixels.h"
 
 namespace Tools {
 namespace {
@@ -43,6 +45,27 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// An RGBA page as a cairo surface (premultiplied ARGB); null, with `error`, when it is damaged.
+cairo_surface_t* PageSurface(const std::string& bytes, std::string& error) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!Engine::PagePixels::Decode(bytes, width, height, rgba, &error)) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+            const uint32_t a = p[3];
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x] =
+                a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 bool LoadAtlas(const std::filesystem::path& file, Atlas& atlas, std::string& error) {
     std::string text, readError;
     if (!ReadInput(file, text, readError)) {
@@ -53,13 +76,21 @@ bool LoadAtlas(const std::filesystem::path& file, Atlas& atlas, std::string& err
     try {
         doc = nlohmann::json::parse(text);
         const std::string pageName = doc.at("page").get<std::string>();
-        std::string png;
-        if (!ReadInput(file.parent_path() / pageName, png, readError)) {
+        std::string bytes;
+        if (!ReadInput(file.parent_path() / pageName, bytes, readError)) {
             error = file.string() + ": cannot read the page " + pageName + ": " + readError;
             return false;
         }
-        std::pair<const std::string*, size_t> source{&png, 0};
-        atlas.page = cairo_image_surface_create_from_png_stream(ReadBytes, &source);
+        if (Engine::PagePixels::Recognize(bytes)) {
+            atlas.page = PageSurface(bytes, readError);
+            if (!atlas.page) {
+                error = file.string() + ": cannot decode the page " + pageName + ": " + readError;
+                return false;
+            }
+        } else {
+            std::pair<const std::string*, size_t> source{&bytes, 0};
+            atlas.page = cairo_image_surface_create_from_png_stream(ReadBytes, &source);
+        }
         if (cairo_surface_status(atlas.page) != CAIRO_STATUS_SUCCESS) {
             error = file.string() + ": cannot decode the page " + pageName;
             return false;

@@ -2,7 +2,7 @@
 // sheet of built atlases.
 //
 //   atlas-pack pack --name NAME --out DIR (FILE.svg | FOLDER)...
-//       writes DIR/NAME.atlas.json and DIR/NAME.png; a folder stands for its *.svg files
+//       writes DIR/NAME.atlas.json and its page DIR/NAME.rgba.zst; a folder stands for its *.svg files
 //   atlas-pack sheet --out FILE.png ATLAS.atlas.json...
 //
 // Exits 1 with a message naming the file at fault; 2 on a wrong command line.
@@ -16,6 +16,7 @@
 #include "ContactSheet.h"
 #include "SvgSprite.h"
 #include "ToolFiles.h"
+#include "engine/assets/PagePixels.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +79,14 @@ int Pack(const std::string& name, const fs::path& outDir, const std::vector<std:
         std::cerr << "atlas-pack: atlas " << name << ": " << error << "\n";
         return 1;
     }
-    const std::string pageFile = name + ".png";
+    const std::string pageFile = name + std::string(Engine::PagePixels::kExtension);
+    const std::string pageBytes = page->EncodePage();
+    if (pageBytes.empty()) {
+        std::cerr << "atlas-pack: atlas " << name << ": cannot compress the page\n";
+        return 1;
+    }
     // The page first: an atlas file never names a page that is not there yet.
-    if (!Tools::WriteOutput(outDir / pageFile, page->EncodePng(), error) ||
+    if (!Tools::WriteOutput(outDir / pageFile, pageBytes, error) ||
         !Tools::WriteOutput(outDir / (name + ".atlas.json"), page->FrameJson(pageFile), error)) {
         std::cerr << "atlas-pack: " << (outDir / name).string() << ": cannot write: " << error << "\n";
         return 1;

@@ -1,12 +1,17 @@
 #include "engine/assets/AssetLoader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/assets/PagePixels.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Files.h"
@@ -49,7 +54,10 @@ std::string AssetLoader::AssetName(const fs::path& file) {
     return name.substr(0, name.find('.'));
 }
 
-bool AssetLoader::IsPicture(const fs::path& file) { return Lower(file.extension().string()) == ".png"; }
+bool AssetLoader::IsPicture(const fs::path& file) {
+    const std::string name = Lower(file.filename().string());
+    return EndsWith(name, ".png") || EndsWith(name, PagePixels::kExtension);
+}
 
 AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, const std::string& label,
                                std::vector<AssetError>& errors, std::set<std::string>* pagesNamed) {
@@ -88,7 +96,7 @@ AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, c
         if (EndsWith(lower, ".atlas.json")) {
             const std::string page = PageOf(doc, relative);
             if (page.empty()) {
-                errors.push_back(AssetError{file, "/page", "expected the file name of a PNG page in the same label"});
+                errors.push_back(AssetError{file, "/page", "expected the file name of a PNG page in the same label (or of an RGBA page, .rgba.zst)"});
                 return nullptr;
             }
             if (pagesNamed) pagesNamed->insert(page);
@@ -98,7 +106,7 @@ AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, c
                 errors.push_back(AssetError{file, "/page", "cannot read the page \"" + page + "\": " + pageError});
                 return nullptr;
             }
-            auto image = ImageData::Decode(*pageBytes, &pageError);
+            auto image = ImageData::DecodePage(*pageBytes, &pageError);
             if (!image) {
                 errors.push_back(AssetError{file, "/page", "cannot decode the page \"" + page + "\": " + pageError});
                 return nullptr;
@@ -111,7 +119,8 @@ AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, c
     }
 }
 
-LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& label) {
+LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& label, const Spawn& spawn,
+                                     unsigned helpers) {
     LabelContents out;
     out.label = label;
     std::error_code ec;
@@ -138,11 +147,52 @@ LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& la
     out.found = true;
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return Generic(a) < Generic(b); });
 
+    // What each file gave, kept apart so that threads fill in their own entries.
+    struct Loaded {
+        AssetPtr asset;
+        std::vector<AssetError> errors;
+        std::set<std::string> pages;
+    };
+    struct Shared {
+        fs::path root;
+        std::string label;
+        std::vector<fs::path> files;
+        std::vector<Loaded> loaded;
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        size_t done = 0;
+        // Takes files until none are left.
+        void Work() {
+            for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+                Loaded& out = loaded[i];
+                out.asset = LoadFile(root, files[i], label, out.errors, &out.pages);
+                std::lock_guard lock(mutex);
+                if (++done == files.size()) allDone.notify_all();
+            }
+        }
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->root = root;
+    shared->label = label;
+    for (const auto& rel : files)
+        if (!IsPicture(rel)) shared->files.push_back(rel);
+    shared->loaded.resize(shared->files.size());
+    if (spawn && !shared->files.empty())
+        for (unsigned h = 0; h < std::min<size_t>(helpers, shared->files.size() - 1); ++h) spawn([shared] { shared->Work(); });
+    shared->Work();
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->allDone.wait(lock, [&] { return shared->done == shared->files.size(); });
+    }
+
     std::set<std::string> pagesUsed;
     std::map<std::pair<std::string, AssetKind>, std::string> seen;
-    for (const auto& rel : files) {
-        if (IsPicture(rel)) continue;
-        AssetPtr asset = LoadFile(root, rel, label, out.errors, &pagesUsed);
+    for (Loaded& one : shared->loaded) {
+        out.errors.insert(out.errors.end(), std::make_move_iterator(one.errors.begin()),
+                          std::make_move_iterator(one.errors.end()));
+        pagesUsed.insert(one.pages.begin(), one.pages.end());
+        AssetPtr asset = std::move(one.asset);
         if (!asset) continue;
         auto [it, fresh] = seen.try_emplace({asset->Name(), asset->Kind()}, asset->File());
         if (!fresh) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/assets/Address.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
@@ -18,7 +20,10 @@ void AssetOperation::Release() {
     if (_onRelease) std::exchange(_onRelease, {})();
 }
 
-Assets::Assets(fs::path root) : _root(std::move(root)) { _worker = std::thread([this] { WorkerMain(); }); }
+Assets::Assets(fs::path root) : _root(std::move(root)) {
+    _workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+    for (unsigned i = 0; i < _workerCount; ++i) _workers.emplace_back([this] { WorkerMain(); });
+}
 
 Assets::~Assets() {
     Shutdown();
@@ -32,7 +37,9 @@ void Assets::Shutdown() {
         _jobs.clear();
     }
     _wake.notify_all();
-    if (_worker.joinable()) _worker.join();
+    for (auto& worker : _workers)
+        if (worker.joinable()) worker.join();
+    _workers.clear();
     _idle.notify_all();
 }
 
@@ -72,25 +79,24 @@ bool Assets::Enqueue(std::function<void()> job) {
 }
 
 void Assets::WorkerMain() {
+    std::unique_lock lock(_mutex);
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(_mutex);
-            _busy = false;
-            _idle.notify_all();
-            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-            if (_stop) return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
-            _busy = true;
-        }
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_stop) return;
+        std::function<void()> job = std::move(_jobs.front());
+        _jobs.pop_front();
+        ++_running;
+        lock.unlock();
         job();
+        job = nullptr;  // what the job holds goes before the load counts as finished
+        lock.lock();
+        if (--_running == 0 && _jobs.empty()) _idle.notify_all();
     }
 }
 
 void Assets::WaitIdle() {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _stop || (_jobs.empty() && !_busy); });
+    _idle.wait(lock, [this] { return _stop || (_jobs.empty() && _running == 0); });
 }
 
 void Assets::Complete(const AssetHandle& op, LabelContents contents, const Done& done) {
@@ -128,7 +134,10 @@ AssetHandle Assets::LoadLabel(const std::string& label, Done done) {
     }
     std::weak_ptr<bool> alive = _alive;
     const bool queued = Enqueue([this, op, done = std::move(done), runtime, alive, root = _root, label]() mutable {
-        LabelContents contents = AssetLoader::LoadLabel(root, label);
+        // Workers free of other loads help with this label's files.
+        const unsigned helpers = _workerCount - 1;
+        LabelContents contents = AssetLoader::LoadLabel(
+            root, label, [this](std::function<void()> task) { Enqueue(std::move(task)); }, helpers);
         runtime->Post([this, op, done = std::move(done), alive, contents = std::move(contents)]() mutable {
             if (!alive.expired()) Complete(op, std::move(contents), done);
         });

@@ -49,11 +49,15 @@ private:
 using AssetHandle = std::shared_ptr<AssetOperation>;
 
 // The asset system: an asset root with one folder per label, plus "resources" for the built-in
-// resources. Label loads decode on a worker thread and complete on the main thread, through
-// the runtime that was current when they were asked for (which must outlive them).
+// resources. Loads run on a few worker threads, several labels at once, and complete on the main
+// thread, through the runtime that was current when they were asked for (which must outlive
+// them). A job touches no shared state but the queue: it reads files and builds new assets.
 class Assets {
 public:
     static constexpr const char* kResourcesFolder = "resources";
+    // Loader threads (at most one a core): the start-up labels load side by side, and workers
+    // without a label of their own help with the files of the others.
+    static constexpr unsigned kMaxWorkers = 6;
     using Done = std::function<void(const AssetOperation&)>;
 
     explicit Assets(std::filesystem::path root);
@@ -97,9 +101,9 @@ public:
     // Destroys an instance made by Instantiate (at the end of the frame).
     static void Release(Node* instance);
 
-    // Waits until the worker has nothing queued or running (tests, benchmarks).
+    // Waits until the workers have nothing queued or running (tests, benchmarks).
     void WaitIdle();
-    // Stops the worker: queued loads are dropped and nothing more is posted. Call it before the
+    // Stops the workers: queued loads are dropped and nothing more is posted. Call it before the
     // runtime that loads complete on goes away (the game does so at exit); later loads fail.
     void Shutdown();
 
@@ -121,8 +125,10 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
     std::deque<std::function<void()>> _jobs;
-    bool _busy = false, _stop = false;
-    std::thread _worker;
+    unsigned _running = 0;  // jobs taken by a worker and not finished
+    bool _stop = false;
+    unsigned _workerCount = 1;
+    std::vector<std::thread> _workers;
 };
 
 template <class T>

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/assets/PagePixels.h"
+
 namespace Engine {
 namespace {
 
@@ -69,6 +71,13 @@ std::shared_ptr<const ImageData> ImageData::Decode(std::string_view bytes, std::
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::shared_ptr<const ImageData> ImageData::DecodePage(std::string_view bytes, std::string* error) {
+    if (!PagePixels::Recognize(bytes)) return Decode(bytes, error);
+    auto image = std::make_shared<ImageData>();
+    if (!PagePixels::Decode(bytes, image->width, image->height, image->rgba, error)) return nullptr;
     return image;
 }
 

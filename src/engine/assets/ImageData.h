@@ -19,6 +19,9 @@ struct ImageData {
     // such a picture (then `error` says why).
     // Safe to call from any thread.
     static std::shared_ptr<const ImageData> Decode(std::string_view bytes, std::string* error = nullptr);
+    // An atlas page: the art build's RGBA page (PagePixels), decompressed straight into the
+    // pixels without any lock, or else a PNG or JPEG as Decode reads it.
+    static std::shared_ptr<const ImageData> DecodePage(std::string_view bytes, std::string* error = nullptr);
     // Encodes as PNG (tests and tools that make pictures).
     static bool SavePng(const ImageData& image, const std::string& path, std::string* error = nullptr);
 };

@@ -16,19 +16,24 @@ Engine::Routine Preload(std::function<void()> callback, std::function<void(float
     maps = {};
     int p = 0;
     const int total = static_cast<int>(ResMan::preloadKeys.size());
-    std::shared_ptr<PendingMap> pending;
-    for (size_t i = 0; i < ResMan::preloadKeys.size(); ++i) {
-        const std::string key = ResMan::preloadKeys[i];
-        pending = std::make_shared<PendingMap>();
-        GRes::LoadResMap(key, [pending](bool ok, std::shared_ptr<GResMap> map) {
-            pending->done = true;
-            pending->ok = ok;
-            pending->map = std::move(map);
+    // Every label is asked for at once, so that they load side by side on the asset workers;
+    // they are taken in order, so the progress and the maps come as they would one by one.
+    std::vector<std::shared_ptr<PendingMap>> pending;
+    for (const std::string& key : ResMan::preloadKeys) {
+        auto entry = std::make_shared<PendingMap>();
+        GRes::LoadResMap(key, [entry](bool ok, std::shared_ptr<GResMap> map) {
+            entry->done = true;
+            entry->ok = ok;
+            entry->map = std::move(map);
         });
+        pending.push_back(std::move(entry));
+    }
+    for (size_t i = 0; i < ResMan::preloadKeys.size(); ++i) {
+        const std::shared_ptr<PendingMap> entry = pending[i];
         // A named awaiter: GCC 12 destroys a temporary awaiter's captured lambda twice.
-        Engine::WaitUntil loaded([pending] { return pending->done; });
+        Engine::WaitUntil loaded([entry] { return entry->done; });
         co_await loaded;
-        if (pending->ok) maps[key] = pending->map;
+        if (entry->ok) maps[ResMan::preloadKeys[i]] = entry->map;
         ++p;
         if (onLoading) onLoading(static_cast<float>(p) / static_cast<float>(total));
     }

@@ -24,8 +24,9 @@ public:
     static inline const std::vector<std::string> preloadKeys = {"common", "game_main", "sounds", "uipanel"};
     static constexpr const char* kCreateUIFailLine = "<color=orange>--- Create UI Fail ---</color>";
 
-    // Loads the labels one after another; after each, onLoading(done / total) whatever its
-    // outcome, then onLoading(1) once more and callback(). A label that fails leaves no map.
+    // Loads the labels side by side and takes them in order: after each, onLoading(done / total)
+    // whatever its outcome, then onLoading(1) once more and callback(). A label that fails leaves
+    // no map.
     static Engine::RoutineHandle StartPreLoad(std::function<void()> callback, std::function<void(float)> onLoading);
 
     static bool MapExists(const std::string& label);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/assets/PagePixels.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TempAssetRoot.h"
@@ -331,4 +334,123 @@ TEST(ImageData, DecodesPngAndRefusesOtherBytes) {
         EXPECT_FALSE(ImageData::Decode(bad, &why)) << bad.size();
         EXPECT_FALSE(why.empty());
     }
+}
+
+TEST(PagePixels, RoundTripsAndNamesWhatIsWrongWithADamagedPage) {
+    const std::string page = TempAssetRoot::PageBytes(5, 3);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(PagePixels::Decode(page, w, h, rgba));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    ASSERT_EQ(rgba.size(), 5u * 3 * 4);
+    EXPECT_EQ(rgba[4 * 7 + 0], 7);  // the eighth pixel
+    EXPECT_EQ(rgba[4 * 7 + 2], 9);
+    EXPECT_EQ(rgba[4 * 14 + 3], 255);
+
+    // The header is a zstd skippable frame: "RGBA" at 8, the width at 12, the height at 16.
+    auto withU32 = [&](size_t at, uint32_t v) {
+        std::string s = page;
+        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    std::string flipped = page;
+    flipped[flipped.size() - 6] = static_cast<char>(flipped[flipped.size() - 6] ^ 0x5A);  // inside the checksum
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"empty", "", "no page header"},
+        {"a PNG", "\x89PNG\r\n\x1a\n........", "no page header"},
+        {"another tag", page.substr(0, 8) + "RGB " + page.substr(12), "no page header"},
+        {"no width", withU32(12, 0), "size of 0x3"},
+        {"too tall", withU32(16, PagePixels::kMaxSide + 1), "size of 5x4097"},
+        {"a size the pixels do not have", withU32(12, 6), "does not hold 6x3"},
+        {"cut short", page.substr(0, page.size() - 9), "damaged pixel data"},
+        {"header only", page.substr(0, 20), "damaged pixel data"},
+        {"bytes after the frame", page + "xyz", "3 bytes follow"},
+        {"a damaged byte", flipped, "damaged pixel data"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        rgba.assign(3, 1);
+        EXPECT_FALSE(PagePixels::Decode(c.bytes, w, h, rgba, &why)) << c.what;
+        EXPECT_NE(why.find(c.fragment), std::string::npos) << c.what << ": " << why;
+    }
+    EXPECT_TRUE(PagePixels::Encode(0, 4, rgba.data()).empty());
+    EXPECT_TRUE(PagePixels::Encode(PagePixels::kMaxSide + 1, 1, rgba.data()).empty());
+}
+
+TEST(Assets, AtlasPagesInTheRgbaFormatLoadAndADamagedOneIsNamed) {
+    TempAssetRoot root;
+    root.Page("game_main/atlas_a.rgba.zst", 8, 4);
+    root.Write("game_main/atlas_a.atlas.json", R"({"page": "atlas_a.rgba.zst", "frames": {"s": {"rect": [4, 0, 4, 4]}}})");
+    std::string damaged = TempAssetRoot::PageBytes(8, 4);
+    damaged.resize(damaged.size() - 4);
+    root.Write("game_main/atlas_b.rgba.zst", damaged);
+    root.Write("game_main/atlas_b.atlas.json", R"({"page": "atlas_b.rgba.zst", "frames": {}})");
+    root.Page("game_main/stray.rgba.zst", 2, 2);
+
+    LabelContents contents = AssetLoader::LoadLabel(root.Path(), "game_main");
+    ASSERT_TRUE(contents.found);
+    ASSERT_EQ(contents.assets.size(), 1u);
+    auto atlas = std::dynamic_pointer_cast<const SpriteAtlas>(contents.assets[0]);
+    ASSERT_TRUE(atlas);
+    ASSERT_TRUE(atlas->Page());
+    EXPECT_EQ(atlas->Page()->width, 8);
+    EXPECT_EQ(atlas->Page()->rgba[4 * 5], 5);
+    ASSERT_TRUE(atlas->GetSprite("s"));
+
+    auto named = [&](const std::string& file, const std::string& fragment) {
+        for (const auto& e : contents.errors)
+            if (e.file == file && e.Text().find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(named("game_main/atlas_b.atlas.json", "cannot decode the page \"game_main/atlas_b.rgba.zst\": damaged"));
+    EXPECT_TRUE(named("game_main/stray.rgba.zst", "no atlas of the label names"));
+    EXPECT_EQ(contents.errors.size(), 2u);
+}
+
+// Labels load side by side on the workers; each completes whole, on the main thread, however
+// their loads interleave.
+TEST(Assets, ManyLabelsAskedForAtOnceEachCompleteWhole) {
+    Runtime runtime;
+    TempAssetRoot root;
+    constexpr int kLabels = 12;
+    for (int i = 0; i < kLabels; ++i) {
+        const std::string label = "label" + std::to_string(i);
+        root.Page(label + "/atlas_" + label + ".rgba.zst", 64 + i, 32);
+        root.Write(label + "/atlas_" + label + ".atlas.json",
+                   R"({"page": "atlas_)" + label + R"(.rgba.zst", "frames": {"s": {"rect": [0, 0, 8, 8]}}})");
+        for (int t = 0; t < 5; ++t)
+            root.Write(label + "/t" + std::to_string(t) + ".template.json", TempAssetRoot::Template("t" + std::to_string(t)));
+        root.Write(label + "/sfx.wav", TempAssetRoot::Wav());
+    }
+    Assets assets(root.Path());
+    std::vector<AssetHandle> ops;
+    std::vector<std::string> order;
+    const std::thread::id main = std::this_thread::get_id();
+    for (int i = 0; i < kLabels; ++i)
+        ops.push_back(assets.LoadLabel("label" + std::to_string(i), [&](const AssetOperation& op) {
+            EXPECT_EQ(std::this_thread::get_id(), main);
+            order.push_back(op.Key());
+        }));
+    for (int frame = 0; frame < 200 && order.size() < kLabels; ++frame) {
+        assets.WaitIdle();
+        runtime.Frame(1.0 / 60);
+    }
+    ASSERT_EQ(order.size(), static_cast<size_t>(kLabels));
+    for (int i = 0; i < kLabels; ++i) {
+        const std::string label = "label" + std::to_string(i);
+        ASSERT_TRUE(ops[i]->Succeeded()) << label;
+        EXPECT_TRUE(ops[i]->Errors().empty()) << label << ": " << ops[i]->Errors()[0].Text();
+        EXPECT_EQ(ops[i]->Result().size(), 7u) << label;
+        auto atlas = assets.Find<SpriteAtlas>(label + "/atlas_" + label);
+        ASSERT_TRUE(atlas) << label;
+        EXPECT_EQ(atlas->Page()->width, 64 + i);
+        EXPECT_TRUE(assets.Find<TemplateAsset>(label + "/t4")) << label;
+    }
+    assets.Shutdown();
 }

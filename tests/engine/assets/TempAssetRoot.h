@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/assets/ImageData.h"
+#include "engine/assets/PagePixels.h"
 
 namespace TestSupport {
 
@@ -44,6 +45,16 @@ public:
         std::filesystem::create_directories((_path / relative).parent_path());
         Engine::ImageData::SavePng(image, (_path / relative).string());
     }
+    // A w x h page in the art build's RGBA format; pixel i holds the bytes i, i + 1, i + 2, 255.
+    static std::string PageBytes(int w, int h) {
+        std::string rgba(static_cast<size_t>(w) * h * 4, '\0');
+        for (size_t i = 0; i < rgba.size() / 4; ++i) {
+            for (size_t c = 0; c < 3; ++c) rgba[i * 4 + c] = static_cast<char>((i + c) & 0xFF);
+            rgba[i * 4 + 3] = static_cast<char>(255);
+        }
+        return Engine::PagePixels::Encode(w, h, reinterpret_cast<const uint8_t*>(rgba.data()), 3);
+    }
+    void Page(const std::string& relative, int w, int h) const { Write(relative, PageBytes(w, h)); }
     // The smallest valid WAV header with no samples.
     static std::string Wav() {
         std::string s = "RIFF";
