@@ -1,6 +1,7 @@
 #include "engine/net/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -10,10 +11,67 @@
 namespace Engine {
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the thirty libraries it brings (TLS, Kerberos, LDAP, ...) are loaded on the first
+// transfer, not at start-up: most runs never download anything.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    std::string error;  // why it could not be loaded; empty when it was
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(::dlsym(library, name));
+    if (!out && error.empty()) error = std::string("libcurl lacks ") + name;
+    return out != nullptr;
 }
+
+// The functions of the libcurl in `file`; its `error` says why not when it cannot serve.
+// A loaded library stays loaded for the life of the process: transfers may still be running on
+// other threads when anything could unload it.
+Curl Open(const std::string& file) {
+    Curl c;
+    void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        c.error = "cannot load " + file + " (the libcurl4 package): " + (why ? why : "not found");
+        return c;
+    }
+    Bind(library, "curl_global_init", c.globalInit, c.error);
+    Bind(library, "curl_easy_init", c.easyInit, c.error);
+    Bind(library, "curl_easy_setopt", c.easySetopt, c.error);
+    Bind(library, "curl_easy_perform", c.easyPerform, c.error);
+    Bind(library, "curl_easy_getinfo", c.easyGetinfo, c.error);
+    Bind(library, "curl_easy_strerror", c.easyStrerror, c.error);
+    Bind(library, "curl_easy_cleanup", c.easyCleanup, c.error);
+    if (!c.error.empty()) c.error = file + ": " + c.error;
+    return c;
+}
+
+// The library, loaded and started on the first transfer.
+const Curl& LoadCurl() {
+    static Curl curl;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl = Open(kCurlLibrary);
+        if (curl.error.empty() && curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) curl.error = "libcurl did not start";
+        if (!curl.error.empty()) Log::Error("Http: " + curl.error);
+    });
+    return curl;
+}
+
+}  // namespace
+
+std::string Http::CheckLibrary(const std::string& file) { return Open(file).error; }
+
+namespace {
 
 struct Transfer {
     std::string* body;
@@ -44,7 +102,7 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-Http::Http() { GlobalInit(); }
+Http::Http() = default;
 
 Http::~Http() {
     Shutdown();
@@ -72,36 +130,40 @@ HttpResponse Http::Fetch(const std::string& url, const HttpOptions& options, con
         r.error = "only http and https addresses can be fetched";
         return r;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const Curl& lib = LoadCurl();
+    if (!lib.error.empty()) {
+        r.error = lib.error;
+        return r;
+    }
+    CURL* curl = lib.easyInit();
     if (!curl) {
         r.error = "cannot start a transfer";
         return r;
     }
     Transfer t{&r.body, options.maxBytes, false, cancel};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
+    lib.easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &t);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &t);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = lib.easyPerform(curl);
     if (code == CURLE_OK) {
         r.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         char* type = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+        if (lib.easyGetinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
     } else {
         r.body.clear();
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -111,9 +173,9 @@ HttpResponse Http::Fetch(const std::string& url, const HttpOptions& options, con
         else if (code == CURLE_ABORTED_BY_CALLBACK)
             r.error = "cancelled";
         else
-            r.error = errorText[0] ? errorText : curl_easy_strerror(code);
+            r.error = errorText[0] ? errorText : lib.easyStrerror(code);
     }
-    curl_easy_cleanup(curl);
+    lib.easyCleanup(curl);
     return r;
 }
 

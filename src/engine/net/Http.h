@@ -42,7 +42,8 @@ private:
 };
 using HttpHandle = std::shared_ptr<HttpOperation>;
 
-// HTTP GET on worker threads (libcurl). Only http and https addresses are fetched, redirects
+// HTTP GET on worker threads (libcurl, loaded on the first transfer; a transfer without it fails
+// with an error that names the missing library). Only http and https addresses are fetched, redirects
 // included; the answer is posted to the main thread of the runtime current at the request,
 // which must outlive it.
 class Http {
@@ -60,6 +61,10 @@ public:
     HttpHandle Get(const std::string& url, Done done = {}, HttpOptions options = {});
     // The transfer itself, on the calling thread (workers, tools).
     static HttpResponse Fetch(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel = nullptr);
+
+    // Why the libcurl in `file` could not serve transfers (missing, not a libcurl); empty when it
+    // can. The transfers load "libcurl.so.4".
+    static std::string CheckLibrary(const std::string& file);
 
     size_t InFlight() const;
     // Aborts the transfers in flight and waits for their threads; nothing more is posted and

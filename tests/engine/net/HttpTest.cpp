@@ -107,3 +107,14 @@ TEST(Http, ShutdownDropsTransfersInFlight) {
     // The answer of a client that is gone is never delivered.
     EXPECT_FALSE(called);
 }
+
+// libcurl is loaded on the first transfer; a library that is missing or is not a libcurl is
+// named with what is wrong instead of failing the start.
+TEST(Http, TheLibraryIsCheckedByNameAndAMissingOneIsNamed) {
+    EXPECT_EQ(Http::CheckLibrary("libcurl.so.4"), "");
+    const std::string missing = Http::CheckLibrary("/no/such/dir/libcurl.so.4");
+    EXPECT_NE(missing.find("cannot load /no/such/dir/libcurl.so.4"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("libcurl4"), std::string::npos) << missing;
+    const std::string notCurl = Http::CheckLibrary("libz.so.1");
+    EXPECT_NE(notCurl.find("libz.so.1: libcurl lacks curl_global_init"), std::string::npos) << notCurl;
+}
