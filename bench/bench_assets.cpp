@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/ComponentTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
@@ -88,6 +89,8 @@ BENCHMARK(BM_Parse200NodeTemplate)->Unit(benchmark::kMicrosecond);
 void BM_PreloadShippedLabels(benchmark::State& state) {
     Engine::LogCapture quiet;
     const auto root = Engine::Assets::DefaultRoot();
+    // Every component type the shipped templates name, as the game registers them.
+    Game::RegisterComponentTypes();
     int64_t frames = 0;
     size_t assets = 0;
     for (auto _ : state) {
@@ -116,7 +119,7 @@ BENCHMARK(BM_PreloadShippedLabels)->Unit(benchmark::kMillisecond)->UseRealTime()
 // time goes.
 void BM_LoadShippedLabel(benchmark::State& state, const std::string& label) {
     const auto root = Engine::Assets::DefaultRoot();
-    GKIT::UI::RegisterTemplateComponents();
+    Game::RegisterComponentTypes();
     size_t count = 0;
     for (auto _ : state) {
         Engine::LabelContents contents = Engine::AssetLoader::LoadLabel(root, label);
