@@ -98,8 +98,9 @@ TEST(AtlasPack, ThePageHoldsStraightRgbaThatTheAssetSystemReads) {
     };
     EXPECT_EQ(pixel("half", 4, 4), (std::array<int, 4>{255, 0, 0, 128}));
     EXPECT_EQ(pixel("solid", 10, 3), (std::array<int, 4>{0x33, 0x66, 0xcc, 255}));
-    // Outside the sprites and their edge ring.
-    EXPECT_EQ(pixel("solid", -2, -2), (std::array<int, 4>{0, 0, 0, 0}));
+    // Outside the sprites and their edge ring: transparent, in the colour beside it, so that a
+    // sprite drawn larger never darkens at its edges.
+    EXPECT_EQ(pixel("solid", -2, -2), (std::array<int, 4>{0x33, 0x66, 0xcc, 0}));
     std::filesystem::remove_all(dir);
 }
 

@@ -34,6 +34,39 @@ int Shelves(const std::vector<SvgSprite>& sprites, const std::vector<size_t>& or
 
 int RoundUp4(int v) { return (v + 3) / 4 * 4; }
 
+// Fully transparent pixels take the colour of the visible pixels beside them (their alpha stays
+// 0), a few pixels deep. A picture drawn larger than its size is filtered between neighbouring
+// pixels, and a black transparent neighbour would darken every edge.
+void BleedColours(std::vector<uint8_t>& rgba, int width, int height, int passes) {
+    std::vector<uint8_t> coloured(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < coloured.size(); ++i) coloured[i] = rgba[i * 4 + 3] != 0;
+    std::vector<size_t> taken;
+    for (int pass = 0; pass < passes; ++pass) {
+        taken.clear();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = static_cast<size_t>(y) * width + x;
+                if (coloured[at]) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        const size_t from = static_cast<size_t>(ny) * width + nx;
+                        if (!coloured[from]) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += rgba[from * 4 + c];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                for (int c = 0; c < 3; ++c) rgba[at * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+                taken.push_back(at);
+            }
+        if (taken.empty()) return;
+        // Marked after the pass, so each pass grows the colour by exactly one pixel.
+        for (size_t at : taken) coloured[at] = 1;
+    }
+}
+
 }  // namespace
 
 std::optional<AtlasPage> AtlasPage::Pack(std::vector<SvgSprite> sprites, std::string& error) {
@@ -89,7 +122,7 @@ std::string AtlasPage::EncodePage() const {
     auto put = [&](int x, int y, uint32_t argb) {
         uint8_t* out = rgba.data() + (static_cast<size_t>(y) * _width + x) * 4;
         const uint32_t a = argb >> 24;
-        if (a == 0) return;  // stays 0, 0, 0, 0
+        if (a == 0) return;  // transparent: its colour comes from its neighbours below
         for (int c = 0; c < 3; ++c) {
             const uint32_t premultiplied = (argb >> (16 - 8 * c)) & 0xFF;
             out[c] = static_cast<uint8_t>((premultiplied * 255 + a / 2) / a);
@@ -106,6 +139,7 @@ std::string AtlasPage::EncodePage() const {
                 put(p.x + x, p.y + y, s.pixels[static_cast<size_t>(sy) * s.width + sx]);
             }
     }
+    BleedColours(rgba, _width, _height, kBleedPixels);
     return Engine::PagePixels::Encode(_width, _height, rgba.data());
 }
 

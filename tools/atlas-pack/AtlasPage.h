@@ -21,6 +21,8 @@ public:
     // Every sprite keeps a ring of `kPadding` pixels: its outermost pixels are repeated into the
     // first ring so that filtering at a sprite's edge never samples its neighbour.
     static constexpr int kPadding = 2;
+    // How far the colour of visible pixels spreads into the transparent ones around them.
+    static constexpr int kBleedPixels = 4;
     static constexpr int kMaxPageSide = 4096;
 
     // Nothing, with `error`, when the sprites do not fit on the largest page.
