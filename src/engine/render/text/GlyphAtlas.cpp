@@ -10,21 +10,26 @@ constexpr int kGutter = 1;
 // Writes remembered one by one; past this they fold into one box.
 constexpr size_t kMaxChanges = 256;
 
-std::mutex g_atlasesMutex;
+// Never destroyed: atlases owned by objects that outlive the statics (the text engine is torn
+// down at exit) still take themselves off the list.
+std::mutex& AtlasesMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 std::vector<const GlyphAtlas*>& Atlases() {
-    static std::vector<const GlyphAtlas*> atlases;
-    return atlases;
+    static auto* atlases = new std::vector<const GlyphAtlas*>;
+    return *atlases;
 }
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
-    std::lock_guard lock(g_atlasesMutex);
+    std::lock_guard lock(AtlasesMutex());
     auto& all = Atlases();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 const GlyphAtlas* GlyphAtlas::Find(const ImageData* image) {
-    std::lock_guard lock(g_atlasesMutex);
+    std::lock_guard lock(AtlasesMutex());
     for (const GlyphAtlas* a : Atlases())
         if (&a->_image == image) return a;
     return nullptr;
@@ -53,7 +58,7 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : _maxSize(std::max(16, max
     _image.width = size;
     _image.height = size;
     _coverage.assign(static_cast<size_t>(size) * size, 0);
-    std::lock_guard lock(g_atlasesMutex);
+    std::lock_guard lock(AtlasesMutex());
     Atlases().push_back(this);
 }
 
