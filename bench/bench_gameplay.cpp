@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "app/ComponentTypes.h"
@@ -17,6 +18,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/FxBomb.h"
 #include "gameplay/GameBallBase.h"
@@ -66,7 +70,11 @@ struct Board {
         }
         c = GameController::Create();
         if (!c) return;
-        c->SetLevelConfig(GameConfig::Instance()->levels.FinalConfig());
+        // The final level with a target no merge reaches: a long fill that merged up to the
+        // real target would win the level and start the next one, whose line checks then lose it.
+        level = *GameConfig::Instance()->levels.FinalConfig();
+        level.targetValue = std::numeric_limits<int>::max();
+        c->SetLevelConfig(&level);
         c->LoadGameLevel();
         c->InitPhysicParams();
         c->SetState(GameState::Enter);  // no line checks: the fill may reach high
@@ -82,14 +90,41 @@ struct Board {
     ~Board() { GKIT::ResMan::Instance().maps.clear(); }
 
     Engine::Runtime runtime;
+    LevelConfig level;
     GameController* c = nullptr;
+};
+
+// The Box2D step's share of the frames run while it lives: the wall time of the frames against
+// the time the physics world spent inside `b2World::Step` in them.
+class SolverShare {
+public:
+    SolverShare() : _solver(Solver()), _start(std::chrono::steady_clock::now()) {}
+    void Report(benchmark::State& state) const {
+        const double frames = static_cast<double>(state.iterations());
+        const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _start).count();
+        const double solver = static_cast<double>(Solver() - _solver) / 1000.0;
+        if (frames <= 0 || solver <= 0) return;
+        state.counters["step_us"] = solver / frames;
+        state.counters["frame_us"] = wall / frames;
+        state.counters["over_step"] = wall / solver;
+    }
+
+private:
+    static uint64_t Solver() {
+        const Engine::PhysicsWorld* world = Engine::PhysicsWorld::Find();
+        return world ? world->SolverNanoseconds() : 0;
+    }
+    uint64_t _solver;
+    std::chrono::steady_clock::time_point _start;
 };
 
 void BM_BoardFrame(benchmark::State& state) {
     Board board(static_cast<size_t>(state.range(0)));
     if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
     const size_t balls = SimulatedCount(*board.c);
+    const SolverShare share;
     for (auto _ : state) board.runtime.Frame(1.0 / 60);
+    share.Report(state);
     state.counters["balls"] = static_cast<double>(balls);
 }
 BENCHMARK(BM_BoardFrame)->Arg(60)->Unit(benchmark::kMicrosecond);
@@ -101,14 +136,63 @@ void BM_BoardFramePlaying(benchmark::State& state) {
     if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
     int frame = 0;
     const int mergesBefore = board.c->MergedValue();
+    const SolverShare share;
     for (auto _ : state) {
         if (++frame % 30 == 0) DropAtRandom(*board.c);
         board.runtime.Frame(1.0 / 60);
     }
+    share.Report(state);
     state.counters["balls"] = static_cast<double>(SimulatedCount(*board.c));
     state.counters["highest"] = static_cast<double>(std::max(mergesBefore, board.c->MergedValue()));
 }
 BENCHMARK(BM_BoardFramePlaying)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// Play held at about `n` balls: every half second a ball dropped on the pile and as many more as
+// the merges took away (up to four), so the pile keeps moving and merging at the same size all
+// run long. The figure to read is `over_step`, the frame against the Box2D step inside it.
+void BM_PlayFrame(benchmark::State& state) {
+    const size_t target = static_cast<size_t>(state.range(0));
+    Board board(target);
+    if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
+    int frame = 0;
+    double balls = 0;
+    const SolverShare share;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0) {
+            const size_t have = SimulatedCount(*board.c);
+            const size_t drops = std::clamp<size_t>(target > have ? target - have : 0, 1, 4);
+            for (size_t i = 0; i < drops; ++i) DropAtRandom(*board.c);
+        }
+        board.runtime.Frame(1.0 / 60);
+        if (frame % 30 == 0) balls += static_cast<double>(SimulatedCount(*board.c));
+    }
+    share.Report(state);
+    state.counters["balls"] = frame >= 30 ? balls / (frame / 30) : static_cast<double>(SimulatedCount(*board.c));
+}
+BENCHMARK(BM_PlayFrame)->Arg(60)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The frame's draw list built from the whole scene (the main window over the board in play, a
+// ball dropped every half second): walk, meshes, transforms to the screen, batching. The frame
+// itself runs untimed between two builds, so every build sees the balls moved.
+void BM_BoardDrawList(benchmark::State& state) {
+    Board board(static_cast<size_t>(state.range(0)));
+    if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
+    Engine::CanvasRenderer canvas;
+    Engine::DrawList list;
+    canvas.Build(board.runtime.GetScene(), list);  // glyphs rasterized, layouts cached
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) DropAtRandom(*board.c);
+        board.runtime.Frame(1.0 / 60);
+        const auto start = std::chrono::steady_clock::now();
+        canvas.Build(board.runtime.GetScene(), list);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["balls"] = static_cast<double>(SimulatedCount(*board.c));
+    state.counters["quads"] = static_cast<double>(list.QuadCount());
+    state.counters["draw_calls"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_BoardDrawList)->Arg(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A saved board packed to the most balls a save brings back (the smallest ball, laid on a grid
 // over the whole box, each overlapping its neighbours), restored, then played on: one iteration

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -117,7 +118,10 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     _stepping = true;
     PullNodes();
+    const auto solverStart = std::chrono::steady_clock::now();
     _b2->Step(seconds, kVelocityIterations, kPositionIterations);
+    _solverNanoseconds += static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - solverStart).count());
     PushNodes();
     ++_stepCount;
     _stepping = false;

@@ -69,6 +69,10 @@ public:
     // One fixed step of `seconds`; the frame loop calls it. Refused (logged) from inside a step.
     void Step(float seconds);
     uint64_t StepCount() const { return _stepCount; }
+    // Wall time spent inside Box2D's own step (the solver, without the node sync and the contact
+    // dispatch around it), summed over every step so far; for benchmarks that weigh the rest of a
+    // frame against it.
+    uint64_t SolverNanoseconds() const { return _solverNanoseconds; }
 
     // The closest collider along the ray, within `distance` board units. Disabled colliders and
     // bodies out of the simulation are never hit; triggers only when `hitTriggers` is set.
@@ -126,6 +130,7 @@ private:
     size_t _lastParent = 0;
     uint64_t _stamp = 1;
     uint64_t _stepCount = 0;
+    uint64_t _solverNanoseconds = 0;
     float _bounceThreshold = kDefaultBounceThreshold;
     bool _stepping = false;     // Box2D is stepping: the world is locked
     bool _dispatching = false;  // handlers are running
