@@ -88,7 +88,12 @@ struct Affine2 {
 
     static Affine2 TRS(Vec2 t, float rotationDeg, Vec2 s) {
         const float r = rotationDeg * kDeg2Rad;
-        const float cs = std::cos(r), sn = std::sin(r);
+        // Most nodes are not turned: the sine and cosine of ±0 are exactly ±0 and 1.
+        float cs = 1, sn = r;
+        if (r != 0) {
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     constexpr Affine2 operator*(const Affine2& o) const {

@@ -83,6 +83,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 
 void Node::AttachTo(Node* parent, std::unique_ptr<Node> self) {
     _parent = parent;
+    LayoutChanged();
     if (parent) {
         _scene = parent->_scene;
         parent->_children.push_back(std::move(self));
@@ -115,6 +116,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         _rotation = worldRot - parentRot;
         _scale.x = parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x;
         _scale.y = parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y;
+        WorldMoved();
         SetWorldPosition(worldPos);
     }
 }
@@ -196,13 +198,28 @@ Vec2 Node::AnchorReference() const {
 Vec3 Node::LocalPosition() const { return {AnchorReference() + _anchoredPosition, _z}; }
 
 void Node::SetLocalPosition(Vec3 position) {
-    _anchoredPosition = position.XY() - AnchorReference();
-    _z = position.z;
+    SetAnchoredPosition(position.XY() - AnchorReference());
+    _z = position.z;  // not part of the kept transform: WorldPosition sums it up the tree
 }
 
 Affine2 Node::LocalMatrix() const { return Affine2::TRS(LocalPosition().XY(), _rotation, {_scale.x, _scale.y}); }
 
-Affine2 Node::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
+void Node::KeepWorld() const {
+    _world = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    _worldKept = true;
+}
+
+void Node::WorldMoved() {
+    if (!_worldKept) return;
+    _worldKept = false;
+    for (auto& child : _children) child->WorldMoved();
+}
+
+void Node::LayoutChanged() {
+    if (!_worldKept && !_rectKept) return;
+    _worldKept = _rectKept = false;
+    for (auto& child : _children) child->LayoutChanged();
+}
 
 Vec3 Node::WorldPosition() const {
     const Affine2 m = LocalToWorld();
@@ -234,15 +251,16 @@ Vec2 Node::WorldScale() const {
 
 // ---- rectangle transform
 
-Rect Node::GetRect() const {
+void Node::KeepRect() const {
     const Vec2 parentSize = _parent ? _parent->GetRect().size : Vec2{};
     const Vec2 size = Vec2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
-    return {-Vec2::Scale(_pivot, size), size};
+    _rect = {-Vec2::Scale(_pivot, size), size};
+    _rectKept = true;
 }
 
 void Node::SetSize(Vec2 size) {
     const Vec2 parentSize = _parent ? _parent->GetRect().size : Vec2{};
-    _sizeDelta = size - Vec2::Scale(parentSize, _anchorMax - _anchorMin);
+    SetSizeDelta(size - Vec2::Scale(parentSize, _anchorMax - _anchorMin));
 }
 
 std::array<Vec3, 4> Node::GetWorldCorners() const {

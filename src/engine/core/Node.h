@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,16 +75,32 @@ public:
     }
 
     // ---- transform
+    //
+    // The world transform and the rectangle are worked out when first asked for and kept until
+    // this node or one of its ancestors moves, turns, scales, resizes or changes parent, so a
+    // frame that reads them many times (the physics sync, trails, the draw list) pays once per
+    // node that moved. Every setter below drops what it makes stale.
     Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 position);
     float LocalRotation() const { return _rotation; }  // degrees about z
-    void SetLocalRotation(float degrees) { _rotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (SameBits(_rotation, degrees)) return;
+        _rotation = degrees;
+        WorldMoved();
+    }
     Vec3 LocalScale() const { return _scale; }
-    void SetLocalScale(Vec3 scale) { _scale = scale; }
-    void SetLocalScale(float uniform) { _scale = {uniform, uniform, uniform}; }
+    void SetLocalScale(Vec3 scale) {
+        if (SameBits(_scale.x, scale.x) && SameBits(_scale.y, scale.y) && SameBits(_scale.z, scale.z)) return;
+        _scale = scale;
+        WorldMoved();
+    }
+    void SetLocalScale(float uniform) { SetLocalScale(Vec3{uniform, uniform, uniform}); }
 
     Affine2 LocalMatrix() const;
-    Affine2 LocalToWorld() const;
+    Affine2 LocalToWorld() const {
+        if (!_worldKept) KeepWorld();
+        return _world;
+    }
     Affine2 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 position);
@@ -97,14 +115,24 @@ public:
     Vec2 Pivot() const { return _pivot; }
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
     Vec2 SizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(Vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(Vec2 v) { _anchorMax = v; }
-    void SetAnchors(Vec2 min, Vec2 max) { _anchorMin = min; _anchorMax = max; }
-    void SetPivot(Vec2 v) { _pivot = v; }
-    void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
+    void SetAnchorMin(Vec2 v) { SetLayout(_anchorMin, v); }
+    void SetAnchorMax(Vec2 v) { SetLayout(_anchorMax, v); }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        SetLayout(_anchorMin, min);
+        SetLayout(_anchorMax, max);
+    }
+    void SetPivot(Vec2 v) { SetLayout(_pivot, v); }
+    void SetAnchoredPosition(Vec2 v) {
+        if (SameBits(_anchoredPosition, v)) return;
+        _anchoredPosition = v;
+        WorldMoved();
+    }
+    void SetSizeDelta(Vec2 v) { SetLayout(_sizeDelta, v); }
     // The node's rectangle in its local space (relative to the pivot).
-    Rect GetRect() const;
+    Rect GetRect() const {
+        if (!_rectKept) KeepRect();
+        return _rect;
+    }
     Vec2 Size() const { return GetRect().size; }
     // Sets the size delta so that the rectangle has this size under the current anchors.
     void SetSize(Vec2 size);
@@ -135,6 +163,23 @@ private:
     void AttachTo(Node* parent, std::unique_ptr<Node> self);
     Vec2 AnchorReference() const;
 
+    // Bit for bit: a setter given the value already held changes nothing (and a -0 replacing a 0
+    // is a change, so that what is kept is always what a fresh computation would give).
+    static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    static bool SameBits(Vec2 a, Vec2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+    void SetLayout(Vec2& field, Vec2 v) {
+        if (SameBits(field, v)) return;
+        field = v;
+        LayoutChanged();
+    }
+    // This node moved, turned or scaled: its world transform and those below it are stale.
+    void WorldMoved();
+    // Its anchors, pivot, size or parent changed: its rectangle, its world transform and those of
+    // everything below it are stale (a child's place follows its parent's rectangle).
+    void LayoutChanged();
+    void KeepWorld() const;
+    void KeepRect() const;
+
     std::string _name;
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
@@ -149,6 +194,13 @@ private:
     float _z = 0;
     float _rotation = 0;
     Vec3 _scale{1, 1, 1};
+
+    // Kept results. A node whose world transform (or rectangle) is stale has stale ones below it
+    // too, so marking stops at the first node already marked.
+    mutable Affine2 _world;
+    mutable Rect _rect;
+    mutable bool _worldKept = false;
+    mutable bool _rectKept = false;
 };
 
 // ---- template members
