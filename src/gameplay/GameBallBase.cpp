@@ -48,6 +48,8 @@ void GameBallBase::Init() {
     ViewBase::Init();
     _body = GetComponent<Engine::Rigidbody2D>();
     _collider = GetComponent<Engine::CircleCollider2D>();
+    // A ball touching this one finds it through the collider it touched.
+    if (auto* collider = _collider.Get()) collider->SetOwner<GameBallBase>(this);
     _trail = GetComponent<Engine::TrailRenderer>();
     if (image) _imgMaterial = image->GetMaterial();
     auto* listener = GetComponent<CollisionListener>();
@@ -250,17 +252,18 @@ void GameBallBase::SetBallGray() {
 }
 
 void GameBallBase::OnContact(int code, const Engine::Collision2D& collision) {
-    const Engine::Node* other = collision.GetNode();
-    const bool ball = NameHas(other, "ball_");
-    const bool ground = NameHas(other, "wall_ground");
+    const Engine::Collider2D* touched = collision.Collider();
+    GameBallBase* otherBall = touched ? touched->Owner<GameBallBase>() : nullptr;
+    const bool ball = otherBall != nullptr;
+    const bool ground = !ball && NameHas(collision.GetNode(), "wall_ground");
     GameController* controller = Controller.Get();
     if (ball && code == CollisionListener::K_ON_COLLISION_ENTER) {
         _onGoundTime = 0;
-        if (controller) controller->OnBallsHit(this, collision, false);
+        if (controller) controller->OnBallsHit(this, otherBall, collision);
         SetOwnTrail(false);
     }
     if (ball && code == CollisionListener::K_ON_COLLISION_STAY && controller)
-        controller->OnBallsHit(this, collision, false);
+        controller->OnBallsHit(this, otherBall, collision);
     if (ground && code == CollisionListener::K_ON_COLLISION_STAY) {
         // A ball that has lain on the floor for a second is held still, so a pile never creeps.
         if (_onGoundTime < kGroundStopSeconds) {

@@ -59,6 +59,9 @@ public:
     bool DropProtected() const { return _dropProtected; }
     void SetDropProtected(bool on) { _dropProtected = on; }
     bool WillDisposed() const { return _willDisposed; }
+    // On the controller's list of balls on the board (from its fetch until it goes back to the pool).
+    bool OnBoard() const { return _onBoard; }
+    void SetOnBoard(bool on) { _onBoard = on; }
     bool PhysicsEnabled() const { return _physicsEnabled; }
     // Off while the ball waits, enters or merges away; on while it falls and rolls. The trails
     // streak only behind a simulated ball, never behind the waiting ball the player drags.
@@ -98,6 +101,7 @@ private:
     float _onGoundTime = 0;
     bool _dropProtected = false;
     bool _willDisposed = false;
+    bool _onBoard = false;
     bool _physicsEnabled = true;
     Engine::Ref<Engine::Rigidbody2D> _body;
     Engine::Ref<Engine::CircleCollider2D> _collider;

@@ -161,7 +161,8 @@ public:
     void SaveBallToPool(GameBallBase* ball);
     void CollectBall(GameBallBase* ball);
     static int BallNameToUID(const std::string& name);
-    GameBallBase* FindBall(const std::string& name) const;
+    // The ball on the board whose collider this is, or null (a wall, a pooled ball).
+    GameBallBase* BallOf(const Engine::Collider2D* collider) const;
     std::vector<GameBallBase*> Balls() const;
     size_t PoolCount() const { return _poolBalls.size(); }
     GameBallBase* CurBall() const;
@@ -183,7 +184,8 @@ public:
     void DebugSetCurrentBallValue(int value);
 
     // ---- merges
-    void OnBallsHit(GameBallBase* host, const Engine::Collision2D& collision, bool firstContact);
+    // `host` touched `other` (a ball, found from the collider it touched).
+    void OnBallsHit(GameBallBase* host, GameBallBase* other, const Engine::Collision2D& collision);
     bool IsBallMerge() const { return !_mergeList.empty(); }
     bool IsOnMerging() const { return _isOnMerging; }
     int ComboNumber() const { return _comboNumber; }
@@ -298,10 +300,7 @@ private:
     static inline float _gravityScale = kDefaultGravityScale;
 
     // board
-    std::vector<Engine::Ref<GameBallBase>> _balls;
-    // Balls of `_balls` by id, for the contact path's look-up; an entry whose ball changed its id
-    // since (an upgrade) is mended on the next look-up.
-    mutable std::unordered_map<int, Engine::Ref<GameBallBase>> _ballsByUid;
+    std::vector<Engine::Ref<GameBallBase>> _balls;  // each marked OnBoard while listed
     std::vector<Engine::Ref<GameBallBase>> _poolBalls;  // a stack: the back is the top
     std::vector<Engine::Ref<GameBallBase>> _disposedBalls;
     int _bid = 0;

@@ -282,7 +282,7 @@ GameBallBase* GameController::FetchBall(int id) {
     if (!ball) ball = CreateNewBall(id);
     if (ball) {
         _balls.emplace_back(ball);
-        _ballsByUid[ball->UID] = Engine::Ref<GameBallBase>(ball);
+        ball->SetOnBoard(true);
     }
     return ball;
 }
@@ -319,7 +319,7 @@ void GameController::NewBallEnter() {
 void GameController::SaveBallToPool(GameBallBase* ball) {
     if (!ball) return;
     ball->Restored();
-    if (auto at = _ballsByUid.find(ball->UID); at != _ballsByUid.end() && at->second.Get() == ball) _ballsByUid.erase(at);
+    ball->SetOnBoard(false);
     for (auto it = _balls.begin(); it != _balls.end(); ++it)
         if (it->Get() == ball) {
             _balls.erase(it);
@@ -344,19 +344,9 @@ int GameController::BallNameToUID(const std::string& name) {
     return uid;
 }
 
-GameBallBase* GameController::FindBall(const std::string& name) const {
-    const int uid = BallNameToUID(name);
-    if (uid < 0) return nullptr;
-    if (auto at = _ballsByUid.find(uid); at != _ballsByUid.end()) {
-        if (GameBallBase* ball = at->second.Get(); ball && ball->UID == uid) return ball;
-        _ballsByUid.erase(at);  // the ball took a new id since
-    }
-    for (const auto& ref : _balls)
-        if (GameBallBase* ball = ref.Get(); ball && ball->UID == uid) {
-            _ballsByUid[uid] = ref;
-            return ball;
-        }
-    return nullptr;
+GameBallBase* GameController::BallOf(const Engine::Collider2D* collider) const {
+    GameBallBase* ball = collider ? collider->Owner<GameBallBase>() : nullptr;
+    return ball && ball->OnBoard() && ball->Controller.Get() == this ? ball : nullptr;
 }
 
 std::vector<GameBallBase*> GameController::Balls() const {

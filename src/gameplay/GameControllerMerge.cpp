@@ -64,11 +64,12 @@ void GameController::ResetMergeState() {
 
 // ---------------------------------------------------------------- contacts and orders
 
-void GameController::OnBallsHit(GameBallBase* host, const Engine::Collision2D& collision, bool /*firstContact*/) {
-    if (!host) return;
-    const Engine::Node* otherNode = collision.GetNode();
-    GameBallBase* other = otherNode ? FindBall(otherNode->Name()) : nullptr;
-    if (!other || collision.ContactCount() == 0) return;
+void GameController::OnBallsHit(GameBallBase* host, GameBallBase* other, const Engine::Collision2D& collision) {
+    if (!host || !other || !other->OnBoard() || other->Controller.Get() != this) return;
+    // A pair that cannot merge and where neither ball is protected changes nothing: its contact
+    // points are never worked out (most of a resting pile's contacts every step).
+    if (host->Value() != other->Value() && !host->DropProtected() && !other->DropProtected()) return;
+    if (collision.ContactCount() == 0) return;
     if (host->Value() == other->Value()) {
         AddMergeOrder(host, other, collision);
         if (other->DropProtected()) PlayHitFeedback(collision);

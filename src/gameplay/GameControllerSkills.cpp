@@ -108,8 +108,7 @@ void GameController::OnHammerMouseUp() {
         const Vec3 at = camera->ScreenToWorld(Engine::Input::PointerPosition());
         // Triggers are left out: a zone over the board must not hide the ball under it.
         Engine::Collider2D* collider = world->OverlapPoint(at.XY(), false);
-        const Engine::Node* node = collider ? collider->GetNode() : nullptr;
-        if (node && node->Name().find("ball_") != std::string::npos) hit = FindBall(node->Name());
+        hit = BallOf(collider);
     }
     // The ball taking part in the merge under way is out of reach, as the one merging away is.
     if (hit && _isOnMerging && (_mergeEvent.host.Get() == hit || _mergeEvent.other.Get() == hit)) hit = nullptr;

@@ -131,6 +131,26 @@ TEST_F(BoardFixture, BallsOfDifferentValuesDoNotMerge) {
     EXPECT_GE(gap, lower->Collider()->Radius() + upper->Collider()->Radius() - 2.0f);
 }
 
+// A ball knows the ball it touched from that ball's collider, not from node names: a body that
+// merely carries a ball's name ("ball_<id>", a decoration, a copy) touching a ball merges nothing
+// and never reaches the ball of that id lying elsewhere.
+TEST_F(BoardFixture, ABodyNamedLikeABallIsNoBall) {
+    StartBoard(3);
+    GameBallBase* far = Spawn(2, -300, RestY(2));
+    GameBallBase* near = Spawn(2, 300, RestY(2));
+    Engine::Node* namesake = Engine::Node::Create("ball_" + std::to_string(far->UID), controller->BallNode());
+    namesake->SetLocalPosition({300, RestY(2) + 120});
+    namesake->AddComponent<Engine::Rigidbody2D>();
+    namesake->AddComponent<Engine::CircleCollider2D>()->SetRadius(38);
+    runtime.RunFor(1.5);
+    EXPECT_EQ(Simulated().size(), 2u);
+    EXPECT_EQ(far->Value(), 2);
+    EXPECT_EQ(near->Value(), 2);
+    EXPECT_TRUE(PitchesOf(SFXPath::Merge).empty()) << "no merge with a ball that was never touched";
+    EXPECT_LT(Engine::Vec2::Distance(namesake->LocalPosition().XY(), near->LocalPosition()), 90.0f)
+        << "the namesake lies on the near ball";
+}
+
 TEST_F(BoardFixture, OnlyABallWithoutDropProtectionAboveTheDeadLineLosesTheGame) {
     StartBoard();
     const float above = controller->DeadPos().y + 100;

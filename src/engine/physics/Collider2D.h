@@ -44,6 +44,20 @@ public:
     float Friction() const;
     float Bounciness() const;
 
+    // The game object this collider stands for (a ball for its collider), so that a contact
+    // handler gets from the collider it touched to that object without looking at names or
+    // searching lists. An owner set as one type is never handed out as another: asked for a
+    // type it was not set as, or once the owner is gone, the answer is null.
+    template <class T>
+    void SetOwner(T* owner) {
+        _owner = Ref<Object>(owner);
+        _ownerType = owner ? &kOwnerType<T> : nullptr;
+    }
+    template <class T>
+    T* Owner() const {
+        return _ownerType == &kOwnerType<T> ? static_cast<T*>(_owner.Get()) : nullptr;
+    }
+
     Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
     bool InSimulation() const { return !_fixtures.empty(); }
     // Whether the collider's shape contains the world point (false while out of the simulation).
@@ -99,6 +113,10 @@ private:
     ContactLink* FindLink(const Collider2D* other);
     void WorldGone();
 
+    // One address per owner type, to tell the types apart without asking the object.
+    template <class T>
+    static constexpr char kOwnerType = 0;
+
     Ref<PhysicsWorld> _world;
     BodyLink _ownLink;  // used while there is no Rigidbody2D
     Rigidbody2D* _rigidbody = nullptr;
@@ -113,6 +131,8 @@ private:
     std::vector<ContactLink> _links;  // pairs this collider owns (the one with the lower id)
     std::vector<ContactReceiver2D*> _receivers;
     uint64_t _receiverGeneration = 0;
+    Ref<Object> _owner;
+    const char* _ownerType = nullptr;
 };
 
 }  // namespace Engine

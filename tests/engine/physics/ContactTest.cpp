@@ -206,3 +206,24 @@ TEST(HandlerTest, PhysicsStepFromAHandlerIsRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "called from inside a step"));
     EXPECT_NEAR(ball->WorldPosition().y, 50.0f, 2.0f);  // and the ball still rests on the floor
 }
+
+// The owner a collider was given is what a handler gets back from the collider it touched: only
+// as the type it was set as, and nothing once the owner is gone.
+TEST(ColliderOwner, AnOwnerComesBackAsItsOwnTypeOnlyAndNotOnceGone) {
+    struct Ball : Component {};
+    struct Wall : Component {};
+    Runtime runtime;
+    Node* node = Node::Create("ball");
+    auto* collider = node->AddComponent<CircleCollider2D>();
+    EXPECT_EQ(collider->Owner<Ball>(), nullptr) << "no owner yet";
+    auto* ball = node->AddComponent<Ball>();
+    collider->SetOwner(ball);
+    EXPECT_EQ(collider->Owner<Ball>(), ball);
+    EXPECT_EQ(collider->Owner<Wall>(), nullptr) << "set as a ball, never handed out as a wall";
+    EXPECT_EQ(collider->Owner<Component>(), nullptr) << "nor as its base";
+    ball->Destroy();
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(collider->Owner<Ball>(), nullptr) << "the owner is gone";
+    collider->SetOwner<Ball>(nullptr);
+    EXPECT_EQ(collider->Owner<Ball>(), nullptr);
+}
