@@ -68,7 +68,11 @@ void GameController::OnBallsHit(GameBallBase* host, GameBallBase* other, const E
     if (!host || !other || !other->OnBoard() || other->Controller.Get() != this) return;
     // A pair that cannot merge and where neither ball is protected changes nothing: its contact
     // points are never worked out (most of a resting pile's contacts every step).
-    if (host->Value() != other->Value() && !host->DropProtected() && !other->DropProtected()) return;
+    const bool same = host->Value() == other->Value();
+    const bool guarded = host->DropProtected() || other->DropProtected();
+    if (!same && !guarded) return;
+    // Nor does a pair already waiting to merge, reported again by the next step.
+    if (same && !guarded && _mergeKeys.contains(PairKey(host->UID, other->UID))) return;
     if (collision.ContactCount() == 0) return;
     if (host->Value() == other->Value()) {
         AddMergeOrder(host, other, collision);
@@ -94,6 +98,9 @@ void GameController::PlayHitFeedback(const Engine::Collision2D& collision) {
 
 void GameController::AddMergeOrder(GameBallBase* main, GameBallBase* sub, const Engine::Collision2D& collision) {
     if (!main->PhysicsEnabled() || !sub->PhysicsEnabled()) return;
+    // Every step of a contact reports it again, from both balls: the pair waits once (and the
+    // repeats are turned away before anything is copied).
+    if (!_mergeKeys.insert(PairKey(main->UID, sub->UID)).second) return;
     BallMergeEvent order;
     order.host = Engine::Ref<GameBallBase>(main);
     order.other = Engine::Ref<GameBallBase>(sub);
@@ -101,8 +108,6 @@ void GameController::AddMergeOrder(GameBallBase* main, GameBallBase* sub, const 
     order.value = main->Value();
     order.hostUid = main->UID;
     order.otherUid = sub->UID;
-    // Every step of a contact reports it again, from both balls: the pair waits once.
-    if (!_mergeKeys.insert(PairKey(main->UID, sub->UID)).second) return;
     order.key = MergeKey(main->UID, sub->UID);
     _mergeList.push_back(std::move(order));
     if (!_isOnMerging) Engine::StartRoutine(GetNode(), OnMergeNextBalls());

@@ -18,7 +18,8 @@ void TrailRenderer::Advance(double delta) {
     while (!_points.empty() && _points.front().age >= _time) _points.pop_front();
 
     if (_emitting && GetNode()) {
-        const Vec2 here = GetNode()->WorldPosition().XY();
+        const Affine2 world = GetNode()->LocalToWorld();  // the kept transform; depth is not needed
+        const Vec2 here{world.tx, world.ty};
         if (_points.empty() || Vec2::Distance(_points.back().position, here) >= _minVertexDistance)
             _points.push_back(TrailPoint{here, _startWidth, _startColor, 0});
     }

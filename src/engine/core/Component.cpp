@@ -18,8 +18,6 @@ void Component::SetEnabled(bool enabled) {
     if (_node) Refresh();
 }
 
-bool Component::IsActiveAndEnabled() const { return _live; }
-
 void Component::Destroy() {
     if (_destroying || !_node) return;
     _destroying = true;

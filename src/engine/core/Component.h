@@ -18,7 +18,7 @@ public:
     Node* GetNode() const { return _node; }
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _live; }
 
     // Deferred to the end of the frame; the component is removed from its node then.
     void Destroy();
