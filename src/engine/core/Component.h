@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -27,7 +29,15 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // What the canvas renderer makes of a component, set once by the few kinds its walk looks
+    // for (graphics, world-space meshes, canvas groups, rect masks), so that it tells them apart
+    // by a byte instead of casting every component of every node on every frame.
+    enum class DrawRole : uint8_t { None, Graphic, WorldMesh, Group, Mask };
+    DrawRole GetDrawRole() const { return _drawRole; }
+
 protected:
+    void SetDrawRole(DrawRole role) { _drawRole = role; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -60,6 +70,7 @@ private:
     bool _destroyNotified = false;
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
+    DrawRole _drawRole = DrawRole::None;
     int _startSlot = -1;
     int _updateSlot = -1;
     int _lateSlot = -1;

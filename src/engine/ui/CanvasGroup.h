@@ -10,6 +10,7 @@ namespace Engine {
 // (the raycast side is the input module's group).
 class CanvasGroup final : public RaycastGroup, public AlphaTarget {
 public:
+    CanvasGroup() { SetDrawRole(DrawRole::Group); }
 
     float GetAlpha() const override { return _alpha; }
     void SetAlpha(float a) override { _alpha = Clamp01(a); }

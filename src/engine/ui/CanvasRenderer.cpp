@@ -9,13 +9,12 @@
 #include "engine/render/text/TextEngine.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColorBytes.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/WorldMeshSource.h"
 
 namespace Engine {
 namespace {
-
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 ClipRect ScreenBounds(const Node* node, const CanvasScaler& canvas) {
     const auto corners = node->GetWorldCorners();
@@ -45,61 +44,84 @@ void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
             if (!root->ActiveInHierarchy()) continue;
             const CanvasScaler* canvas = root->GetComponent<CanvasScaler>();
             if (!canvas || !canvas->Enabled()) continue;
-            Walk(root, *canvas, 1.0f, ClipRect{}, out);
+            // What every graphic of this canvas shares: world to the canvas root's space, then
+            // canvas units to screen pixels (the root's rectangle fills the screen).
+            _canvas = canvas;
+            _worldToCanvas = canvas->GetNode()->WorldToLocal();
+            _scale = canvas->ScaleFactor();
+            _origin = canvas->CanvasToScreen({0, 0});
+            Walk(root, 1.0f, ClipRect{}, out);
         }
+        _canvas = nullptr;
         if (TextEngine::Instance().AtlasGeneration() == generation) return;
     }
 }
 
-void CanvasRenderer::Walk(const Node* node, const CanvasScaler& canvas, float alpha, ClipRect clip, DrawList& out) {
+void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, DrawList& out) {
     if (!node->ActiveInHierarchy()) return;
-    if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled())
-        alpha = group->IgnoreParentGroups() ? group->GetAlpha() : alpha * group->GetAlpha();
-    if (alpha <= 0) return;  // nothing below can show
-    if (const auto* mask = node->GetComponent<RectMask>(); mask && mask->Enabled())
-        clip = clip.Intersect(ScreenBounds(node, canvas));
-    if (clip.Empty()) return;
-
-    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+    // The node's group and mask are its first of each kind that is not being destroyed, as a
+    // component look-up finds them; whether anything here draws is noted on the way.
+    const CanvasGroup* group = nullptr;
+    const RectMask* mask = nullptr;
+    bool draws = false;
+    const size_t count = node->ComponentCount();
+    for (size_t i = 0; i < count; ++i) {
         const Component* c = node->GetComponentAt(i);
-        if (!c->IsActiveAndEnabled()) continue;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
-            Emit(*graphic, canvas, alpha, clip, out);
-        } else if (const auto* source = dynamic_cast<const WorldMeshSource*>(c)) {
-            source->BuildWorldMesh(_mesh);
-            EmitWorld(canvas, alpha, clip, out);
+        switch (c->GetDrawRole()) {
+            case Component::DrawRole::None: break;
+            case Component::DrawRole::Graphic:
+            case Component::DrawRole::WorldMesh: draws = draws || c->IsActiveAndEnabled(); break;
+            case Component::DrawRole::Group:
+                if (!group && !c->IsDestroying()) group = static_cast<const CanvasGroup*>(c);
+                break;
+            case Component::DrawRole::Mask:
+                if (!mask && !c->IsDestroying()) mask = static_cast<const RectMask*>(c);
+                break;
         }
     }
-    for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), canvas, alpha, clip, out);
+    if (group && group->Enabled()) alpha = group->IgnoreParentGroups() ? group->GetAlpha() : alpha * group->GetAlpha();
+    if (alpha <= 0) return;  // nothing below can show
+    if (mask && mask->Enabled()) clip = clip.Intersect(ScreenBounds(node, *_canvas));
+    if (clip.Empty()) return;
+
+    if (draws) {
+        // One placement for every graphic of the node: its kept world transform into the canvas.
+        const Affine2 toCanvas = _worldToCanvas * node->LocalToWorld();
+        for (size_t i = 0; i < count; ++i) {
+            const Component* c = node->GetComponentAt(i);
+            if (!c->IsActiveAndEnabled()) continue;
+            if (c->GetDrawRole() == Component::DrawRole::Graphic) {
+                const auto& graphic = static_cast<const Graphic&>(*c);
+                graphic.PopulateMesh(_mesh);
+                if (_mesh.indices.empty()) continue;
+                const Material* material =
+                    graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
+                Place(toCanvas, graphic.GetTint(), alpha, material, clip, out);
+            } else if (c->GetDrawRole() == Component::DrawRole::WorldMesh) {
+                // Geometry already in world space (particles and trails): untinted, default material.
+                static_cast<const WorldMeshSource&>(*c).BuildWorldMesh(_mesh);
+                if (_mesh.indices.empty()) continue;
+                Place(_worldToCanvas, Color::White(), alpha, Material::Default().get(), clip, out);
+            }
+        }
+    }
+    for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), alpha, clip, out);
 }
 
-void CanvasRenderer::Emit(const Graphic& graphic, const CanvasScaler& canvas, float alpha, const ClipRect& clip,
-                          DrawList& out) {
-    graphic.PopulateMesh(_mesh);
-    if (_mesh.indices.empty()) return;
-    // Local to the canvas root's space, then to screen pixels (the root's rectangle fills the screen).
-    const Affine2 toCanvas = canvas.GetNode()->WorldToLocal() * graphic.GetNode()->LocalToWorld();
-    const Material* material = graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
-    Place(toCanvas, graphic.GetTint(), alpha, canvas, material, clip, out);
-}
-
-void CanvasRenderer::EmitWorld(const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out) {
-    if (_mesh.indices.empty()) return;
-    Place(canvas.GetNode()->WorldToLocal(), Color::White(), alpha, canvas, Material::Default().get(), clip, out);
-}
-
-void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, const CanvasScaler& canvas,
-                           const Material* material, const ClipRect& clip, DrawList& out) {
-    const float scale = canvas.ScaleFactor();
-    const Vec2 origin = canvas.CanvasToScreen({0, 0});
-    _vertices.clear();
+void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, const Material* material,
+                           const ClipRect& clip, DrawList& out) {
+    const float scale = _scale;
+    const Vec2 origin = _origin;
+    const float r = tint.r, g = tint.g, b = tint.b, a = tint.a;
+    _vertices.resize(_mesh.vertices.size());
+    Vertex* to = _vertices.data();
     for (const UIVertex& v : _mesh.vertices) {
         const Vec2 p = toCanvas.Apply(v.position) * scale + origin;
-        _vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, Byte(v.color.r * tint.r), Byte(v.color.g * tint.g),
-                             Byte(v.color.b * tint.b), Byte(v.color.a * tint.a * alpha)});
+        *to++ = {p.x, p.y, v.uv.x, v.uv.y, ColorByte(v.color.r * r), ColorByte(v.color.g * g), ColorByte(v.color.b * b),
+                 ColorByte(v.color.a * a * alpha)};
     }
     DrawState state;
-    state.texture = _mesh.texture;
+    state.texture = std::move(_mesh.texture);  // the mesh is filled anew for the next graphic
     state.textureVersion = _mesh.textureVersion;
     state.material = material;
     state.clip = clip;

@@ -17,15 +17,18 @@ public:
     void Build(const Scene& scene, DrawList& out);
 
 private:
-    void Walk(const Node* node, const CanvasScaler& canvas, float alpha, ClipRect clip, DrawList& out);
-    void Emit(const Graphic& graphic, const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out);
-    // Geometry already in world space (particles and trails).
-    void EmitWorld(const CanvasScaler& canvas, float alpha, const ClipRect& clip, DrawList& out);
-    void Place(const Affine2& toCanvas, Color tint, float alpha, const CanvasScaler& canvas, const Material* material,
-               const ClipRect& clip, DrawList& out);
+    void Walk(const Node* node, float alpha, ClipRect clip, DrawList& out);
+    // The mesh just built, through `toCanvas` into the canvas, onto the screen.
+    void Place(const Affine2& toCanvas, Color tint, float alpha, const Material* material, const ClipRect& clip,
+               DrawList& out);
 
     UIMesh _mesh;                    // reused for every graphic
     std::vector<Vertex> _vertices;  // reused for every graphic
+    // The canvas being walked, and what all its graphics share.
+    const CanvasScaler* _canvas = nullptr;
+    Affine2 _worldToCanvas;
+    float _scale = 1;
+    Vec2 _origin;
 };
 
 }  // namespace Engine

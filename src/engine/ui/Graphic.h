@@ -42,6 +42,7 @@ struct UIMesh {
 // order; as a raycast target its rectangle takes touches while its raycast-target flag is set.
 class Graphic : public RaycastTarget, public AlphaTarget {
 public:
+    Graphic() { SetDrawRole(DrawRole::Graphic); }
 
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }

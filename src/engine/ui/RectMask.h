@@ -8,7 +8,10 @@ namespace Engine {
 // axis-aligned on the screen).
 class RectMask final : public Component {
 public:
-    RectMask() { SetFrameCalls(false, false); }
+    RectMask() {
+        SetFrameCalls(false, false);
+        SetDrawRole(DrawRole::Mask);
+    }
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@ namespace Engine {
 // like them; it knows nothing else of the component.
 class WorldMeshSource : public Component {
 public:
+    WorldMeshSource() { SetDrawRole(DrawRole::WorldMesh); }
     // Fills `mesh` (cleared first) with this frame's geometry in world coordinates.
     virtual void BuildWorldMesh(UIMesh& mesh) const = 0;
 };

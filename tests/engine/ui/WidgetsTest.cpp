@@ -70,6 +70,35 @@ TEST(CanvasRenderer, DrawsInHierarchyOrderFadedAndClipped) {
     EXPECT_EQ(list.QuadCount(), 2u);
 }
 
+// A node's group and mask are its first of each kind that is not being destroyed, as a component
+// look-up finds them: a disabled first group is not replaced by an enabled second one, and a
+// group on its way out no longer counts.
+TEST(CanvasRenderer, ANodesFirstGroupAndMaskDecide) {
+    UI ui;
+    Node* n = ui.Box("n", nullptr, {0, 0}, {100, 100});
+    auto* first = n->AddComponent<CanvasGroup>();
+    first->SetAlpha(0.5f);
+    first->SetEnabled(false);
+    n->AddComponent<CanvasGroup>()->SetAlpha(0.25f);
+    auto* mask = n->AddComponent<RectMask>();
+    mask->SetEnabled(false);
+    n->AddComponent<RectMask>();
+    Node* child = ui.Box("child", n, {100, 0}, {100, 100});
+    child->AddComponent<Image>();
+    n->AddComponent<Image>();
+
+    CanvasRenderer r;
+    DrawList list;
+    r.Build(ui.rt.GetScene(), list);
+    ASSERT_EQ(list.QuadCount(), 2u);
+    EXPECT_EQ(list.Vertices()[0].a, 255) << "the first group is disabled: no fading";
+    EXPECT_FALSE(list.Commands().back().state.clip.enabled) << "the first mask is disabled: no clipping";
+
+    first->Destroy();
+    r.Build(ui.rt.GetScene(), list);
+    EXPECT_EQ(list.Vertices()[0].a, 64) << "a group being destroyed gives way to the next";
+}
+
 TEST(Button, ClicksTintsAndInteractability) {
     UI ui;
     Node* n = ui.Box("btn", nullptr, {0, 0}, {200, 80});
