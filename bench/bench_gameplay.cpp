@@ -147,9 +147,16 @@ void BM_BoardFramePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFramePlaying)->Arg(60)->Unit(benchmark::kMicrosecond);
 
-// Play held at about `n` balls: every half second a ball dropped on the pile and as many more as
-// the merges took away (up to four), so the pile keeps moving and merging at the same size all
-// run long. The figure to read is `over_step`, the frame against the Box2D step inside it.
+// Every half second of play held at about `target` balls: a ball dropped on the pile, and as many
+// more as the merges took away (up to four in all).
+size_t HeldDrops(const GameController& c, size_t target) {
+    const size_t have = SimulatedCount(c);
+    return std::clamp<size_t>(target > have ? target - have : 0, 1, 4);
+}
+
+// Play held at about `n` balls (`HeldDrops`), so the pile keeps moving and merging at about the
+// same size; a fixed 3000 frames (50 s of play from the seeded board), so every run plays the
+// same game. The figure to read is `over_step`, the frame against the Box2D step inside it.
 void BM_PlayFrame(benchmark::State& state) {
     const size_t target = static_cast<size_t>(state.range(0));
     Board board(target);
@@ -158,31 +165,30 @@ void BM_PlayFrame(benchmark::State& state) {
     double balls = 0;
     const SolverShare share;
     for (auto _ : state) {
-        if (frame++ % 30 == 0) {
-            const size_t have = SimulatedCount(*board.c);
-            const size_t drops = std::clamp<size_t>(target > have ? target - have : 0, 1, 4);
-            for (size_t i = 0; i < drops; ++i) DropAtRandom(*board.c);
-        }
+        if (frame++ % 30 == 0)
+            for (size_t i = HeldDrops(*board.c, target); i > 0; --i) DropAtRandom(*board.c);
         board.runtime.Frame(1.0 / 60);
         if (frame % 30 == 0) balls += static_cast<double>(SimulatedCount(*board.c));
     }
     share.Report(state);
     state.counters["balls"] = frame >= 30 ? balls / (frame / 30) : static_cast<double>(SimulatedCount(*board.c));
 }
-BENCHMARK(BM_PlayFrame)->Arg(60)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Arg(60)->Arg(100)->Arg(200)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// The frame's draw list built from the whole scene (the main window over the board in play, a
-// ball dropped every half second): walk, meshes, transforms to the screen, batching. The frame
-// itself runs untimed between two builds, so every build sees the balls moved.
+// The frame's draw list built from the whole scene (the main window over the board in play, held
+// at about `n` balls as in `BM_PlayFrame`): walk, meshes, transforms to the screen, batching. The
+// frame itself runs untimed between two builds, so every build sees the balls moved.
 void BM_BoardDrawList(benchmark::State& state) {
-    Board board(static_cast<size_t>(state.range(0)));
+    const size_t target = static_cast<size_t>(state.range(0));
+    Board board(target);
     if (!board.c) return state.SkipWithError("the main window cannot be opened (assets not built?)");
     Engine::CanvasRenderer canvas;
     Engine::DrawList list;
     canvas.Build(board.runtime.GetScene(), list);  // glyphs rasterized, layouts cached
     int frame = 0;
     for (auto _ : state) {
-        if (++frame % 30 == 0) DropAtRandom(*board.c);
+        if (frame++ % 30 == 0)
+            for (size_t i = HeldDrops(*board.c, target); i > 0; --i) DropAtRandom(*board.c);
         board.runtime.Frame(1.0 / 60);
         const auto start = std::chrono::steady_clock::now();
         canvas.Build(board.runtime.GetScene(), list);
@@ -192,7 +198,7 @@ void BM_BoardDrawList(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(list.QuadCount());
     state.counters["draw_calls"] = static_cast<double>(list.Commands().size());
 }
-BENCHMARK(BM_BoardDrawList)->Arg(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardDrawList)->Arg(60)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A saved board packed to the most balls a save brings back (the smallest ball, laid on a grid
 // over the whole box, each overlapping its neighbours), restored, then played on: one iteration

@@ -30,9 +30,9 @@ public:
     T* GetComponent() const;
 
     // What the canvas renderer makes of a component, set once by the few kinds its walk looks
-    // for (graphics, world-space meshes, canvas groups, rect masks), so that it tells them apart
-    // by a byte instead of casting every component of every node on every frame.
-    enum class DrawRole : uint8_t { None, Graphic, WorldMesh, Group, Mask };
+    // for (graphics, world-space meshes, canvas groups, rect masks, canvases), so that it tells
+    // them apart by a byte instead of casting every component of every node on every frame.
+    enum class DrawRole : uint8_t { None, Graphic, WorldMesh, Group, Mask, Canvas };
     DrawRole GetDrawRole() const { return _drawRole; }
 
 protected:

@@ -24,7 +24,10 @@ public:
 
     static float ScaleFactor(Vec2 screenPixels, Vec2 referenceResolution, float matchWidthOrHeight);
 
-    CanvasScaler() : _screen(_currentScreen) { SetFrameCalls(false, false); }
+    CanvasScaler() : _screen(_currentScreen) {
+        SetFrameCalls(false, false);
+        SetDrawRole(DrawRole::Canvas);
+    }
 
     // The screen of this run, in pixels: a canvas made at any moment starts with it, so whatever
     // reads its size while it is being made sees the real screen, not the reference.

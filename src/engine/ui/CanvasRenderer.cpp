@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -50,19 +51,20 @@ void CanvasRenderer::Build(const Scene& scene, DrawList& out) {
             _worldToCanvas = canvas->GetNode()->WorldToLocal();
             _scale = canvas->ScaleFactor();
             _origin = canvas->CanvasToScreen({0, 0});
-            Walk(root, 1.0f, ClipRect{}, out);
+            Walk(root, 1.0f, ClipRect{}, canvas, out);
         }
         _canvas = nullptr;
         if (TextEngine::Instance().AtlasGeneration() == generation) return;
     }
 }
 
-void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, DrawList& out) {
+void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, const CanvasScaler* canvasAbove, DrawList& out) {
     if (!node->ActiveInHierarchy()) return;
     // The node's group and mask are its first of each kind that is not being destroyed, as a
     // component look-up finds them; whether anything here draws is noted on the way.
     const CanvasGroup* group = nullptr;
     const RectMask* mask = nullptr;
+    const CanvasScaler* canvasHere = nullptr;
     bool draws = false;
     const size_t count = node->ComponentCount();
     for (size_t i = 0; i < count; ++i) {
@@ -77,8 +79,13 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, DrawList
             case Component::DrawRole::Mask:
                 if (!mask && !c->IsDestroying()) mask = static_cast<const RectMask*>(c);
                 break;
+            case Component::DrawRole::Canvas:
+                if (!canvasHere && !c->IsDestroying()) canvasHere = static_cast<const CanvasScaler*>(c);
+                break;
         }
     }
+    // The canvas a label sizes its glyphs by: the nearest at or above the node.
+    const CanvasScaler* nearestCanvas = canvasHere ? canvasHere : canvasAbove;
     if (group && group->Enabled()) alpha = group->IgnoreParentGroups() ? group->GetAlpha() : alpha * group->GetAlpha();
     if (alpha <= 0) return;  // nothing below can show
     if (mask && mask->Enabled()) clip = clip.Intersect(ScreenBounds(node, *_canvas));
@@ -92,7 +99,7 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, DrawList
             if (!c->IsActiveAndEnabled()) continue;
             if (c->GetDrawRole() == Component::DrawRole::Graphic) {
                 const auto& graphic = static_cast<const Graphic&>(*c);
-                graphic.PopulateMesh(_mesh);
+                graphic.PopulateMeshUnder(_mesh, nearestCanvas);
                 if (_mesh.indices.empty()) continue;
                 const Material* material =
                     graphic.GetMaterial() ? graphic.GetMaterial().get() : Material::Default().get();
@@ -105,7 +112,7 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, DrawList
             }
         }
     }
-    for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), alpha, clip, out);
+    for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), alpha, clip, nearestCanvas, out);
 }
 
 void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, const Material* material,
@@ -115,10 +122,21 @@ void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, con
     const float r = tint.r, g = tint.g, b = tint.b, a = tint.a;
     _vertices.resize(_mesh.vertices.size());
     Vertex* to = _vertices.data();
+    // The vertices of a graphic mostly share one colour: its bytes are worked out once for a run.
+    Color last{};
+    uint8_t bytes[4] = {};
+    bool have = false;
     for (const UIVertex& v : _mesh.vertices) {
         const Vec2 p = toCanvas.Apply(v.position) * scale + origin;
-        *to++ = {p.x, p.y, v.uv.x, v.uv.y, ColorByte(v.color.r * r), ColorByte(v.color.g * g), ColorByte(v.color.b * b),
-                 ColorByte(v.color.a * a * alpha)};
+        if (!have || std::memcmp(&v.color, &last, sizeof(Color)) != 0) {
+            last = v.color;
+            have = true;
+            bytes[0] = ColorByte(v.color.r * r);
+            bytes[1] = ColorByte(v.color.g * g);
+            bytes[2] = ColorByte(v.color.b * b);
+            bytes[3] = ColorByte(v.color.a * a * alpha);
+        }
+        *to++ = {p.x, p.y, v.uv.x, v.uv.y, bytes[0], bytes[1], bytes[2], bytes[3]};
     }
     DrawState state;
     state.texture = std::move(_mesh.texture);  // the mesh is filled anew for the next graphic

@@ -17,7 +17,7 @@ public:
     void Build(const Scene& scene, DrawList& out);
 
 private:
-    void Walk(const Node* node, float alpha, ClipRect clip, DrawList& out);
+    void Walk(const Node* node, float alpha, ClipRect clip, const CanvasScaler* canvasAbove, DrawList& out);
     // The mesh just built, through `toCanvas` into the canvas, onto the screen.
     void Place(const Affine2& toCanvas, Color tint, float alpha, const Material* material, const ClipRect& clip,
                DrawList& out);

@@ -12,6 +12,7 @@
 namespace Engine {
 
 struct ImageData;
+class CanvasScaler;
 class Material;
 
 // Geometry of one graphic in its node's local space (the node's rectangle), before the canvas
@@ -60,6 +61,12 @@ public:
 
     // Fills `mesh` with this graphic's geometry in local space; empty for nothing to draw.
     virtual void PopulateMesh(UIMesh& mesh) const = 0;
+    // The same, for the canvas renderer, which knows the nearest canvas at or above the node
+    // (the one a component look-up up the tree would find) and saves the graphic the search.
+    virtual void PopulateMeshUnder(UIMesh& mesh, const CanvasScaler* nearestCanvas) const {
+        (void)nearestCanvas;
+        PopulateMesh(mesh);
+    }
 
 private:
     Color _color = Color::White();

@@ -21,7 +21,9 @@ std::shared_ptr<const ImageData> AtlasTexture(const ImageData& atlas) {
 
 }  // namespace
 
-TextSettings Text::Settings() const {
+TextSettings Text::Settings() const { return Settings(GetNode() ? GetNode()->GetComponentInParent<CanvasScaler>() : nullptr); }
+
+TextSettings Text::Settings(const CanvasScaler* canvas) const {
     TextSettings s;
     s.fontSize = _fontSize;
     s.color = Color::White();  // the tint is applied per vertex
@@ -32,7 +34,7 @@ TextSettings Text::Settings() const {
     s.richText = _rich;
     s.outlineColor = _outline;
     s.outlineWidth = _outlineWidth;
-    if (const auto* canvas = GetNode()->GetComponentInParent<CanvasScaler>()) {
+    if (canvas) {
         const Vec2 scale = GetNode()->WorldScale();
         // In steps of a quarter, so that a label scaling in (a popup opening) is not rasterized
         // anew at every frame's size.
@@ -48,10 +50,14 @@ Vec2 Text::PreferredSize() const {
 }
 
 void Text::PopulateMesh(UIMesh& mesh) const {
+    PopulateMeshUnder(mesh, GetNode() ? GetNode()->GetComponentInParent<CanvasScaler>() : nullptr);
+}
+
+void Text::PopulateMeshUnder(UIMesh& mesh, const CanvasScaler* nearestCanvas) const {
     mesh.Clear();
     if (_text.empty() || !GetNode()) return;
     TextEngine& engine = TextEngine::Instance();
-    auto laid = engine.Layout(_text, Settings());
+    auto laid = engine.Layout(_text, Settings(nearestCanvas));
     if (laid->Empty()) return;
     mesh.texture = AtlasTexture(engine.Atlas());
     mesh.textureVersion = (engine.AtlasGeneration() << 32) ^ engine.AtlasVersion();

@@ -35,9 +35,11 @@ public:
     Vec2 PreferredSize() const;
 
     void PopulateMesh(UIMesh& mesh) const override;
+    void PopulateMeshUnder(UIMesh& mesh, const CanvasScaler* nearestCanvas) const override;
 
 private:
     TextSettings Settings() const;
+    TextSettings Settings(const CanvasScaler* nearestCanvas) const;
 
     std::string _text;
     float _fontSize = 40;
