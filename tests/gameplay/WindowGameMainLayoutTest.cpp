@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/CanvasScaler.h"
+#include "gameplay/EnteredGame.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
 #include "player/UserMan.h"
@@ -47,14 +48,7 @@ std::string Describe(const Box& b) {
            std::to_string(b.maxY) + ")";
 }
 
-Engine::Node* Below(Engine::Node* root, const std::string& name) {
-    for (size_t i = 0; i < root->ChildCount(); ++i) {
-        Engine::Node* child = root->GetChild(i);
-        if (child->Name() == name) return child;
-        if (Engine::Node* found = Below(child, name)) return found;
-    }
-    return nullptr;
-}
+using Testing::Below;
 
 struct Shape {
     const char* name;
@@ -65,27 +59,14 @@ class WindowLayout : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
         Engine::CanvasScaler::SetCurrentScreen({GetParam().width, GetParam().height});
-        _data.Open("layout");
-        UserMan::Instance().Shutdown();
-        RegisterComponentTypes();
-        runtime = std::make_unique<Engine::Runtime>();
-        GameEntry* entry = GameEntry::Instance();
-        for (int i = 0; i < 3000 && !entry->Entered(); ++i) {
-            Engine::Assets::Instance().WaitIdle();
-            runtime->Frame(1.0 / 60);
-        }
-        ASSERT_TRUE(entry->Entered());
-        runtime->RunFor(1.0);
-        window = WindowGameMain::Instance();
+        window = game.Enter("layout");
         ASSERT_NE(window, nullptr);
+        runtime = game.runtime.get();
         ASSERT_NE(window->GameLevel(), nullptr);
     }
 
     void TearDown() override {
-        runtime.reset();
-        UserMan::Instance().SetPlayStateSource(nullptr);
-        UserMan::Instance().Shutdown();
-        _data.Close();
+        game.Leave();
         Engine::CanvasScaler::SetCurrentScreen(Engine::CanvasScaler::kReferenceResolution);
     }
 
@@ -118,11 +99,9 @@ protected:
         return r;
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    Testing::EnteredGame game;
+    Engine::Runtime* runtime = nullptr;
     WindowGameMain* window = nullptr;
-
-private:
-    Testing::TempDataDir _data;
 };
 
 TEST_P(WindowLayout, NothingCoversTheDropRowTheDeadLineOrTheBoxAndTheBoxEndsOnTheScreen) {

@@ -1,6 +1,6 @@
 // The main window as the game opens it: the real template, booted through the start-up sequence.
 
-#include "TestDataDir.h"
+#include "gameplay/EnteredGame.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,27 +34,12 @@ using Game::WindowGameMain;
 class WindowGameMainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _data.Open("window");
-        Game::UserMan::Instance().Shutdown();
-        Game::RegisterComponentTypes();
-        runtime = std::make_unique<Engine::Runtime>();
-        Game::GameEntry* entry = Game::GameEntry::Instance();
-        for (int i = 0; i < 3000 && !entry->Entered(); ++i) {
-            Engine::Assets::Instance().WaitIdle();
-            runtime->Frame(1.0 / 60);
-        }
-        ASSERT_TRUE(entry->Entered());
-        runtime->RunFor(1.0);
-        window = WindowGameMain::Instance();
+        window = game.Enter("window");
         ASSERT_NE(window, nullptr);
+        runtime = game.runtime.get();
     }
 
-    void TearDown() override {
-        runtime.reset();
-        Game::UserMan::Instance().SetPlayStateSource(nullptr);
-        Game::UserMan::Instance().Shutdown();
-        _data.Close();
-    }
+    void TearDown() override { game.Leave(); }
 
     Engine::Node* Part(const std::string& name) const { return window->FindUI<Engine::Node>(name); }
     std::string TextOf(const std::string& name) const {
@@ -69,20 +54,11 @@ protected:
         }
         return image && image->GetSprite() ? image->GetSprite()->name : "<no sprite>";
     }
-    static Engine::Node* Below(Engine::Node* root, const std::string& name) {
-        for (size_t i = 0; i < root->ChildCount(); ++i) {
-            Engine::Node* child = root->GetChild(i);
-            if (child->Name() == name) return child;
-            if (Engine::Node* found = Below(child, name)) return found;
-        }
-        return nullptr;
-    }
+    static Engine::Node* Below(Engine::Node* root, const std::string& name) { return Testing::Below(root, name); }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    Testing::EnteredGame game;
+    Engine::Runtime* runtime = nullptr;
     WindowGameMain* window = nullptr;
-
-private:
-    Testing::TempDataDir _data;
 };
 
 TEST(WindowGameMainTexts, LuckyDrawInfoAndWithdrawalPrompts) {

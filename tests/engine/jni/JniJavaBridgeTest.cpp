@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/MessageDelivery.h"
+#include "engine/jni/CallbackRecorder.h"
 
 namespace Engine {
 namespace {
@@ -160,17 +161,7 @@ TEST(JniJavaBridgeTest, CallsFromAnotherThreadAttachIt) {
     EXPECT_EQ(looked, 42);
 }
 
-class Recorder : public Component, public MessageReceiver {
-public:
-    bool ReceiveMessage(std::string_view method, const std::string& text) override {
-        if (method != "callback") return false;
-        received.push_back(text);
-        threads.push_back(std::this_thread::get_id());
-        return true;
-    }
-    std::vector<std::string> received;
-    std::vector<std::thread::id> threads;
-};
+using Recorder = JniTest::CallbackRecorder;
 
 // Runs frames until `done` or about five seconds of real time.
 template <class Done>

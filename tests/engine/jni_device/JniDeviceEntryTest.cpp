@@ -18,21 +18,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/MessageDelivery.h"
+#include "engine/jni/CallbackRecorder.h"
 
 namespace Engine {
 namespace {
 
-class Recorder : public Component, public MessageReceiver {
-public:
-    bool ReceiveMessage(std::string_view method, const std::string& text) override {
-        if (method != "callback") return false;
-        received.push_back(text);
-        threads.push_back(std::this_thread::get_id());
-        return true;
-    }
-    std::vector<std::string> received;
-    std::vector<std::thread::id> threads;
-};
+using Recorder = JniTest::CallbackRecorder;
 
 // The application's VM: started here with nothing of the game's on its class path but the
 // launcher, and the test library's folder as its library path.
