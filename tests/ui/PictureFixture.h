@@ -42,13 +42,19 @@ protected:
         ui->UICanvas()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
         ui->Fitter().Init(ui->GetNode());
     }
-    Engine::ImageData Draw(const std::string& file) {
+    // Draws the scene as it is now and reads the pixels back.
+    Engine::ImageData Frame() {
         Engine::CanvasRenderer canvasRenderer;
         Engine::DrawList list;
         canvasRenderer.Build(runtime.GetScene(), list);
         renderer->Render(list, _width, _height, Engine::Color{0.1f, 0.1f, 0.1f, 1});
         Engine::ImageData frame;
         EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame;
+    }
+    // The same, also written to ui-pictures/`file`.
+    Engine::ImageData Draw(const std::string& file) {
+        Engine::ImageData frame = Frame();
         const std::filesystem::path out = std::filesystem::current_path() / "ui-pictures";
         Engine::Files::EnsureDirectory(out);
         Engine::ImageData::SavePng(frame, (out / file).string());

@@ -34,17 +34,6 @@ struct Box {
 
 class PopupMotionPicture : public PictureFixture {
 protected:
-    // Draws the scene without writing a file.
-    Engine::ImageData Frame() {
-        Engine::CanvasRenderer canvasRenderer;
-        Engine::DrawList list;
-        canvasRenderer.Build(runtime.GetScene(), list);
-        renderer->Render(list, _width, _height, Engine::Color{0.1f, 0.1f, 0.1f, 1});
-        Engine::ImageData frame;
-        EXPECT_TRUE(renderer->ReadPixels(frame));
-        return frame;
-    }
-
     // The screen rectangle (pixels, y up) of every graphic of the popup that is not a full-size
     // layer of it like the dim: its panels, their contents and decorations, as drawn now.
     void PanelBox(Engine::Node* n, Engine::Vec2 popupSize, Box& box) const {
