@@ -32,7 +32,7 @@ bool GameEntry::IsFirstOpen() const { return Engine::Settings::Instance().GetInt
 
 void GameEntry::SetIsFirstOpen(bool first) {
     Engine::Settings::Instance().SetInt(K_FIRST_INSTALL_FLAG, first ? 0 : 1);
-    Engine::Settings::Instance().Save();
+    Engine::Settings::Instance().SaveSoon();
 }
 
 void GameEntry::Delay(float time, std::function<void()> callback) {

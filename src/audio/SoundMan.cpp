@@ -168,8 +168,8 @@ bool SoundMan::ReadFlag(const char* key) { return Engine::Settings::Instance().G
 void SoundMan::StoreFlag(const char* key, bool value) {
     Engine::Settings& settings = Engine::Settings::Instance();
     settings.SetInt(key, value ? 1 : 0);
-    // A switch the player flips is kept even if the game is killed before it next saves.
-    settings.Save();
+    // A switch the player flips is on disk by the end of the frame, even if the game is killed later.
+    settings.SaveSoon();
 }
 
 }  // namespace Game

@@ -22,7 +22,7 @@ void VibrationMan::SetVibrationEnabled(bool value) {
     _enableVibration = value;
     Engine::Settings& settings = Engine::Settings::Instance();
     settings.SetInt(K_VIBRATION_ENABLE_FLAG, value ? 1 : 0);
-    settings.Save();
+    settings.SaveSoon();
     // The start-up sequence switches vibration on without calling Init; views pulse from then on.
     ConnectViews();
 }

@@ -143,7 +143,7 @@ void GameController::SavePhysicParams() {
     s.SetFloat(K_BALL_FRICTION, _ballFriction);
     s.SetFloat(K_BALL_BOUNCE, _ballBounce);
     s.SetFloat(K_GRAVITY_SCALE, _gravityScale);
-    s.Save();
+    s.SaveSoon();
 }
 
 void GameController::ApplyPhysicParam(int which, bool save) {

@@ -121,7 +121,7 @@ bool UserMan::IsGuideHandFinished() const { return Engine::Settings::Instance().
 void UserMan::SetGuideHandFinished(bool finished) {
     auto& settings = Engine::Settings::Instance();
     settings.SetInt(K_GUIDE_HAND_FINISHED, finished ? 1 : 0);
-    settings.Save();
+    settings.SaveSoon();
 }
 
 bool UserMan::IsGuideBallFinished() const { return Engine::Settings::Instance().GetInt(K_GUIDE_BALL_FINISHED, 0) == 1; }
@@ -129,7 +129,7 @@ bool UserMan::IsGuideBallFinished() const { return Engine::Settings::Instance().
 void UserMan::SetGuideBallFinished(bool finished) {
     auto& settings = Engine::Settings::Instance();
     settings.SetInt(K_GUIDE_BALL_FINISHED, finished ? 1 : 0);
-    settings.Save();
+    settings.SaveSoon();
 }
 
 void UserMan::AddTimerData(const std::shared_ptr<TimerData>& data) {

@@ -178,12 +178,17 @@ TEST_F(UserManTest, SaveCopiesTheGameAndNeedsOne) {
     EXPECT_EQ(loaded.balls[0], (UserBallInfo{3, 1, 2}));
 }
 
-TEST_F(UserManTest, GuideFlagsAreWrittenAtOnce) {
+TEST_F(UserManTest, GuideFlagsAreWrittenByTheEndOfTheFrame) {
     auto& man = UserMan::Instance();
     EXPECT_FALSE(man.IsGuideHandFinished());
     man.SetGuideHandFinished(true);
     man.SetGuideBallFinished(false);
     EXPECT_TRUE(man.IsGuideHandFinished());
+    EXPECT_TRUE(Engine::Settings::Instance().WritePending());
+    // Both flags in one write, made once the frame is through.
+    const int before = Engine::Settings::Instance().WritesMade();
+    _runtime.Frame(1.0 / 60);
+    EXPECT_EQ(Engine::Settings::Instance().WritesMade(), before + 1);
     Engine::Settings reread(_dir / Engine::Settings::kFileName);
     EXPECT_EQ(reread.GetInt("guide_hand_finished"), 1);
     EXPECT_EQ(reread.GetInt("guide_ball_finished"), 0);

@@ -20,4 +20,12 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string bytes, Format format
     return clip;
 }
 
+void AudioClip::ReleaseBytes() const {
+    if (_released || _source.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(_source, ec)) return;
+    std::string().swap(_bytes);
+    _released = true;
+}
+
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/core/Files.h"
 
 namespace Engine {
 namespace {
@@ -118,12 +119,31 @@ std::shared_ptr<const PcmData> AudioDecoder::Decode(const std::string& bytes, st
     return pcm;
 }
 
+namespace {
+// The clip's bytes, read again from its file when they were released.
+const std::string* ClipBytes(const AudioClip& clip, std::string& reread, std::string* error) {
+    if (!clip.BytesReleased()) return &clip.Bytes();
+    std::string why;
+    auto text = Files::ReadAll(clip.Source(), &why);
+    if (!text) {
+        if (error) *error = "cannot read " + clip.Source().string() + " again: " + why;
+        return nullptr;
+    }
+    reread = std::move(*text);
+    return &reread;
+}
+}  // namespace
+
 bool AudioDecoder::ReadInfo(const AudioClip& clip, AudioClipInfo& out, std::string* error) {
-    return ReadInfo(clip.Bytes(), out, error);
+    std::string reread;
+    const std::string* bytes = ClipBytes(clip, reread, error);
+    return bytes && ReadInfo(*bytes, out, error);
 }
 
 std::shared_ptr<const PcmData> AudioDecoder::Decode(const AudioClip& clip, std::string* error) {
-    return Decode(clip.Bytes(), error);
+    std::string reread;
+    const std::string* bytes = ClipBytes(clip, reread, error);
+    return bytes ? Decode(*bytes, error) : nullptr;
 }
 
 double AudioDecoder::Length(const std::shared_ptr<const AudioClip>& clip) {

@@ -121,6 +121,10 @@ unsigned OpenALDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
         return 0;
     }
     _buffers[clip.get()] = Buffer{clip, buffer};
+    // OpenAL keeps its own copy of the samples: the clip's bytes may go, once its length (asked
+    // for on every play) is remembered.
+    AudioDecoder::Length(clip);
+    clip->ReleaseBytes();
     return buffer;
 }
 

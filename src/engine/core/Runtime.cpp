@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -59,6 +60,8 @@ void Runtime::Frame(double unscaledDelta) {
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
     _scene.FlushDestroyed();
+    // The settings changed during the frame go to disk in one write.
+    Settings::SavePendingInstance();
 }
 
 void Runtime::RunFrames(int count, double delta) {

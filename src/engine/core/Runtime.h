@@ -24,7 +24,7 @@ enum class FramePhase {
 // Constructing one makes it current and resets game time; tests make one each.
 //
 // A frame, in order: main-thread queue; input; fixed steps; starts and updates; routines, then
-// tweens; late updates; render; destruction of what was marked.
+// tweens; late updates; render; destruction of what was marked; the settings write asked for.
 class Runtime {
 public:
     using Hook = std::function<void()>;

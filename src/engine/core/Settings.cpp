@@ -110,12 +110,26 @@ bool StorableText(std::string_view what, std::string_view key, std::string_view 
 
 Settings::Settings(std::filesystem::path file) : _file(std::move(file)) { Load(); }
 
+Settings::~Settings() { SavePending(); }
+
+bool Settings::SavePending() {
+    if (!_savePending) return true;
+    _savePending = false;
+    return Save();
+}
+
+bool Settings::SavePendingInstance() { return g_instance ? g_instance->SavePending() : true; }
+
 Settings& Settings::Instance() {
     if (!g_instance) g_instance = std::make_unique<Settings>(DataDirectory::Get() / kFileName);
     return *g_instance;
 }
 
-void Settings::OpenInstance(std::filesystem::path file) { g_instance = std::make_unique<Settings>(std::move(file)); }
+void Settings::OpenInstance(std::filesystem::path file) {
+    // The old store writes what it was asked to before the new one reads: it may be the same file.
+    g_instance.reset();
+    g_instance = std::make_unique<Settings>(std::move(file));
+}
 
 void Settings::Load() {
     _values.clear();
@@ -194,6 +208,9 @@ void Settings::DeleteAll() {
 }
 
 bool Settings::Save() {
+    // Whatever SaveSoon asked for goes with this write.
+    _savePending = false;
+    ++_writes;
     nlohmann::ordered_json ints = nlohmann::ordered_json::object(), floats = nlohmann::ordered_json::object(),
                            strings = nlohmann::ordered_json::object();
     for (const auto& [key, value] : _values) {

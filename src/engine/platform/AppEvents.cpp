@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Settings.h"
+
 namespace Engine {
 namespace {
 
@@ -54,6 +56,8 @@ void AppEvents::RaisePause(bool paused) {
     Each([paused](const Entry& e) {
         if (e.pause) e.pause(paused);
     });
+    // A game in the background may be killed without another frame: what was asked for goes now.
+    if (paused) Settings::SavePendingInstance();
 }
 void AppEvents::RaiseFocus(bool focused) {
     Each([focused](const Entry& e) {
@@ -68,6 +72,8 @@ void AppEvents::RaiseQuit() {
     Each([](const Entry& e) {
         if (e.quit) e.quit();
     });
+    // Including what the quit handlers asked for.
+    Settings::SavePendingInstance();
 }
 bool AppEvents::Paused() { return S().paused; }
 

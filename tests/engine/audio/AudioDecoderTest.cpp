@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ClipMaker.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 
 using namespace Engine;
@@ -49,4 +54,39 @@ TEST(AudioDecoder, LengthIsRememberedPerClip) {
     EXPECT_NEAR(AudioDecoder::Length(b), 0.25, 0.01);
     EXPECT_NEAR(AudioDecoder::Length(a), 0.5, 0.01);
     EXPECT_EQ(AudioDecoder::Length(nullptr), 0.0);
+}
+
+// A clip whose bytes were let go (a device holds the sound) decodes again from its file, the same
+// samples; a clip with no file to read again keeps its bytes; a file gone since is a clear error.
+TEST(AudioDecoder, AReleasedClipDecodesAgainFromItsFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("plumory-decoder-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "tone.wav";
+    const std::string bytes = ClipMaker::Tone(0.25, false);
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::vector<AssetError> errors;
+    auto clip = AudioClip::FromBytes(bytes, AudioClip::Format::Wav, file, "tone", "sounds", "sounds/tone.wav", errors);
+    ASSERT_TRUE(clip);
+    const auto before = AudioDecoder::Decode(*clip);
+    ASSERT_TRUE(before);
+    clip->ReleaseBytes();
+    EXPECT_TRUE(clip->BytesReleased());
+    EXPECT_TRUE(clip->Bytes().empty());
+    const auto after = AudioDecoder::Decode(*clip);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->samples, before->samples);
+    AudioClipInfo info;
+    EXPECT_TRUE(AudioDecoder::ReadInfo(*clip, info));
+    EXPECT_EQ(info.frames, before->Frames());
+
+    auto nowhere = ClipMaker::Clip("nowhere", 0.1);
+    nowhere->ReleaseBytes();
+    EXPECT_FALSE(nowhere->BytesReleased());
+    EXPECT_TRUE(AudioDecoder::Decode(*nowhere));
+
+    fs::remove_all(dir);
+    std::string error;
+    EXPECT_FALSE(AudioDecoder::Decode(*clip, &error));
+    EXPECT_NE(error.find("cannot read " + file.string() + " again"), std::string::npos) << error;
 }

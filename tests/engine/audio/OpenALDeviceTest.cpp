@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ClipMaker.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenALDevice.h"
@@ -122,4 +123,37 @@ TEST_F(OpenALDeviceTest, DefaultOutputIsOpenAL) {
     ASSERT_TRUE(device);
     EXPECT_STREQ(device->Name(), "openal");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Audio: OpenAL on"));
+}
+
+// Once OpenAL holds a clip's samples the clip lets its bytes go; its length is still known and a
+// device opened later decodes it again from its file.
+TEST_F(OpenALDeviceTest, AClipOpenALHoldsLetsItsBytesGoAndStillPlays) {
+    const fs::path file = waveFile.parent_path() / "sfx_click.wav";
+    const std::string bytes = ClipMaker::Tone(0.2);
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::vector<AssetError> errors;
+    std::shared_ptr<const AudioClip> clip =
+        AudioClip::FromBytes(bytes, AudioClip::Format::Wav, file, "sfx_click", "sounds", "sounds/sfx_click.wav", errors);
+    ASSERT_TRUE(clip);
+    const double length = AudioDecoder::Length(clip);
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        std::string error;
+        auto opened = OpenALDevice::Open({}, &error);
+        ASSERT_TRUE(opened) << error;
+        auto& device = static_cast<OpenALDevice&>(AudioDevice::Install(std::move(opened)));
+        auto* source = Node::Create("Sound")->AddComponent<AudioSource>();
+        runtime.Frame(1.0 / 60);
+        source->SetClip(clip);
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_EQ(device.BufferCount(), 1u);
+        EXPECT_TRUE(clip->BytesReleased());
+        EXPECT_EQ(AudioDecoder::Length(clip), length);
+        EXPECT_TRUE(WaitUntilStopped(*source, 5.0));
+        source->GetNode()->Destroy();
+        runtime.Frame(1.0 / 60);
+        AudioDevice::Install(nullptr);
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 
 using namespace Engine;
@@ -200,4 +201,83 @@ TEST_F(SettingsTest, AFloatOutOfRangeIsLeftOutAndTheRestOfTheFileKept) {
     EXPECT_EQ(s.GetInt("LOGINTIME"), 357);
     EXPECT_EQ(s.GetInt("guide_hand_finished"), 1);
     EXPECT_EQ(s.GetFloat("c"), 0.5f);
+}
+
+// Changes asked to be saved during a frame go to disk in one write at its end; a frame with none
+// writes nothing.
+TEST_F(SettingsTest, ABurstOfChangesInAFrameIsWrittenOnce) {
+    Runtime runtime;
+    Settings::OpenInstance(File());
+    Settings& s = Settings::Instance();
+    runtime.AddHook(FramePhase::Update, [&s] {
+        if (s.HasKey("sound_on")) return;
+        s.SetInt("first_install_pebble_ball", 1);
+        s.SaveSoon();
+        s.SetInt("sound_on", 1);
+        s.SaveSoon();
+        s.SetInt("vibration_on", 1);
+        s.SaveSoon();
+    });
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(s.WritesMade(), 1);
+    EXPECT_FALSE(s.WritePending());
+    EXPECT_FALSE(s.Dirty());
+    {
+        Settings onDisk(File());
+        EXPECT_EQ(onDisk.GetInt("first_install_pebble_ball"), 1);
+        EXPECT_EQ(onDisk.GetInt("sound_on"), 1);
+        EXPECT_EQ(onDisk.GetInt("vibration_on"), 1);
+    }
+    runtime.RunFrames(3);
+    EXPECT_EQ(s.WritesMade(), 1);
+    EXPECT_EQ(Entries(), std::vector<fs::path>{Settings::kFileName});
+    Settings::OpenInstance(_dir / "other.json");
+}
+
+// A change asked to be saved is on disk however the store goes away before the frame ends: the
+// game's store reopened elsewhere, or a store of its own closed.
+TEST_F(SettingsTest, APendingWriteIsMadeWhenTheStoreGoesAway) {
+    Settings::OpenInstance(File());
+    Settings::Instance().SetInt("guide_hand_finished", 1);
+    Settings::Instance().SaveSoon();
+    Settings::OpenInstance(_dir / "other.json");
+    EXPECT_EQ(Settings(File()).GetInt("guide_hand_finished"), 1);
+    {
+        Settings s(File());
+        s.SetInt("LOGINTIME", 12);
+        s.SaveSoon();
+    }
+    EXPECT_EQ(Settings(File()).GetInt("LOGINTIME"), 12);
+    // Changes nobody asked to save stay in memory, as before.
+    {
+        Settings s(File());
+        s.SetInt("LOGINTIME", 13);
+    }
+    EXPECT_EQ(Settings(File()).GetInt("LOGINTIME"), 12);
+}
+
+// A write at the end of a frame that fails is logged as a direct Save's failure is, keeps the old
+// file and the changes, is not retried every frame, and the next Save tries again.
+TEST_F(SettingsTest, AFailedPendingWriteIsReportedAndTheChangesKept) {
+    Runtime runtime;
+    const fs::path blockedFile = _dir / "blocked" / Settings::kFileName;
+    Settings::OpenInstance(blockedFile);
+    // A folder in the file's place cannot be replaced by a rename.
+    fs::create_directories(blockedFile / "x");
+    Settings& s = Settings::Instance();
+    LogCapture capture;
+    s.SetInt("k", 2);
+    s.SaveSoon();
+    runtime.Frame(1.0 / 60);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Settings: not saved"));
+    EXPECT_EQ(s.WritesMade(), 1);
+    EXPECT_TRUE(s.Dirty());
+    EXPECT_EQ(s.GetInt("k"), 2);
+    EXPECT_TRUE(fs::is_directory(blockedFile / "x"));
+    runtime.RunFrames(3);
+    EXPECT_EQ(s.WritesMade(), 1);
+    fs::remove_all(blockedFile);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(Settings(blockedFile).GetInt("k"), 2);
+    Settings::OpenInstance(_dir / "other.json");
 }
