@@ -18,21 +18,6 @@ const std::string kMoneyLabel = "UIRoot/root_node/layer_content/window_game_main
 using Names = std::vector<std::string>;
 Names Popups(const Json& dump) { return dump["popups"].get<Names>(); }
 
-// The top of the floor in board units, measured once by dropping a ball and letting it settle.
-float FloorTop() {
-    static const float top = [] {
-        const auto base = std::filesystem::temp_directory_path() / ("plumory-hostsim-" + std::to_string(::getpid()) + "-floor");
-        std::filesystem::remove_all(base);
-        const Result r = Scenario::Run(base, "until Playing\ndrop 0\nwait 3\ndump\n");
-        std::filesystem::remove_all(base);
-        if (r.dumps.empty()) return 0.0f;
-        for (const auto& b : r.Last()["balls"])
-            if (b["simulated"]) return b["y"].get<float>() - 0.96f * Radius(b["value"]);
-        return 0.0f;
-    }();
-    return top;
-}
-
 // Pairs of 2s that fall onto each other at three places: three merges, none of them a level's target.
 std::string ThreeMerges() {
     const float low = FloorTop() + Radius(2), high = low + 2 * Radius(2) + 20;

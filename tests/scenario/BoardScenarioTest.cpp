@@ -11,23 +11,6 @@ using namespace Scenario;
 
 namespace {
 
-// The top of the floor in board units, measured once by dropping a ball and letting it settle.
-float FloorTop() {
-    static const float top = [] {
-        const auto base = std::filesystem::temp_directory_path() / ("plumory-scenario-" + std::to_string(::getpid()) + "-floor");
-        std::filesystem::remove_all(base);
-        const Result r = Scenario::Run(base, "until Playing\ndrop 0\nwait 3\ndump\n");
-        std::filesystem::remove_all(base);
-        EXPECT_EQ(r.code, 0) << r.log;
-        if (r.dumps.empty()) return 0.0f;
-        for (const auto& b : r.Last()["balls"])
-            if (b["simulated"]) return b["y"].get<float>() - 0.96f * Radius(b["value"]);  // the collider's radius
-        ADD_FAILURE() << "the dropped ball is not on the board: " << r.out;
-        return 0.0f;
-    }();
-    return top;
-}
-
 // Just above resting on the floor (or on a column `below` units high).
 float Rest(int value, float below = 0) { return FloorTop() + below + Radius(value); }
 

@@ -48,21 +48,6 @@ int FirstWith(const Result& r, const Names& popups, size_t from = 0) {
     return -1;
 }
 
-// The top of the floor in board units, measured once by dropping a ball and letting it settle.
-float FloorTop() {
-    static const float top = [] {
-        const auto base = std::filesystem::temp_directory_path() / ("plumory-scenario-" + std::to_string(::getpid()) + "-rp-floor");
-        std::filesystem::remove_all(base);
-        const Result r = Scenario::Run(base, "until Playing\ndrop 0\nwait 3\ndump\n");
-        std::filesystem::remove_all(base);
-        if (r.dumps.empty()) return 0.0f;
-        for (const auto& b : r.Last()["balls"])
-            if (b["simulated"]) return b["y"].get<float>() - 0.96f * Radius(b["value"]);
-        return 0.0f;
-    }();
-    return top;
-}
-
 // A player waits for a popup to finish opening before pressing its buttons.
 const std::string kOpened = "wait 0.5\n";
 
