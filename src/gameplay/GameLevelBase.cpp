@@ -1,6 +1,7 @@
 #include "gameplay/GameLevelBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,10 @@
 #include "config/G.h"
 
 namespace Game {
+
+namespace {
+constexpr float kTopTolerance = 0.01f;
+}
 
 const GKIT::UI::ViewNeeds& GameLevelBase::Needs() {
     static const GKIT::UI::ViewNeeds needs{"GameLevelBase", {{"wall_ground", ""}, {"anchor_drop", ""}, {"dead_node", ""}, {"warning_node", ""}, {"warning_line", ""}}, {}};
@@ -64,6 +69,40 @@ std::optional<Engine::Rect> GameLevelBase::Inside(const Engine::Node* frame) con
     const float y1 = std::min(at(left, leftBox, {0, 1}).y, at(right, rightBox, {0, 1}).y);
     if (!(x1 > x0) || !(y1 > y0)) return std::nullopt;
     return Engine::Rect{{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+std::optional<float> GameLevelBase::Top() const {
+    std::optional<float> top;
+    const Engine::Node* root = GetNode();
+    if (!root) return top;
+    for (const auto& wall : {_wallLeft, _wallRight}) {
+        const Engine::Node* w = wall.Get();
+        if (!w) continue;
+        for (const Engine::Vec3& corner : w->GetWorldCorners()) {
+            const float y = root->InverseTransformPoint({corner.x, corner.y}).y;
+            if (!top || y > *top) top = y;
+        }
+    }
+    return top;
+}
+
+float GameLevelBase::LowerTopTo(float top) {
+    const std::optional<float> now = Top();
+    // A hair above the mark is where it was authored to end: it stays.
+    if (!now || !std::isfinite(top) || *now <= top + kTopTolerance) return 0;
+    const float by = *now - top;
+    Engine::Node* root = GetNode();
+    if (!root) return 0;
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        Engine::Node* child = root->GetChild(i);
+        // The floor keeps to the bottom of the screen; the zones that catch balls leaving the box
+        // reach far past the screen on every side already.
+        if (child == _ground.Get() || child->Name() == "wall_bound") continue;
+        child->SetAnchoredPosition(child->AnchoredPosition() - Engine::Vec2{0, by});
+    }
+    _enterPos.y -= by;
+    _lowered += by;
+    return by;
 }
 
 void GameLevelBase::InitWithData(int id) {

@@ -41,6 +41,17 @@ public:
     // when the scene lacks "wall_left", "wall_right" or the floor, or their colliders.
     std::optional<Engine::Rect> Inside(const Engine::Node* frame) const;
 
+    // The top of the box's walls as drawn, in the scene's own coordinates; none without walls.
+    std::optional<float> Top() const;
+    // A screen too short for the whole box: lowers the box's top to `top` (scene coordinates) when
+    // it lies higher. The walls, the board behind them, the drop point and the warning and dead
+    // lines move down together and the floor stays, so the box loses height below the dead line
+    // while the band the waiting ball hangs in, and the lines under it, keep their distances from
+    // the box's top. Answers how far they moved (0 when the box already fits).
+    float LowerTopTo(float top);
+    // How far the box's top was lowered (0 for the box as authored).
+    float Lowered() const { return _lowered; }
+
     void ShowWarning();
     void HideWarning();
     bool WarningShown() const;
@@ -48,6 +59,7 @@ public:
 private:
     Engine::Ref<Engine::Node> _ground, _anchorDrop, _dead, _warning, _warningLine, _wallLeft, _wallRight;
     Engine::Vec2 _enterPos;
+    float _lowered = 0;
 };
 
 }  // namespace Game

@@ -61,6 +61,7 @@ void WindowGameMain::OnCreateOver() {
     _tmpCombo = node("tmp_combo");
     _pointerNode = node("pointer_node");
     _groundNode = node("ground_node");
+    _boxTop = node("box_top");
     _top = node("top");
     _bottom = node("bottom");
     _targetBubbleNode = node("target_bubble_node");
@@ -211,7 +212,18 @@ void WindowGameMain::BindSubViews() {
 
 GameLevelBase* WindowGameMain::LoadGameLevel(int id) {
     GameLevelBase* level = GameLevelBase::Create(_levelNode.Get(), id);
-    if (level) _gameLevel = Engine::Ref<GameLevelBase>(level);
+    if (!level) return nullptr;
+    _gameLevel = Engine::Ref<GameLevelBase>(level);
+    const Engine::Node* boxTop = _boxTop.Get();
+    Engine::Node* scene = level->GetNode();
+    if (boxTop && scene) {
+        const Vec3 mark = boxTop->WorldPosition();
+        const float lowered = level->LowerTopTo(scene->InverseTransformPoint({mark.x, mark.y}).y);
+        // The combo's word and number keep their place over the box.
+        if (lowered > 0)
+            for (const auto& fx : {_fxComboBingoNode, _fxComboNumberNode})
+                if (Engine::Node* n = fx.Get()) n->SetAnchoredPosition(n->AnchoredPosition() - Vec2{0, lowered});
+    }
     return level;
 }
 

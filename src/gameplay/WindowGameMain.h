@@ -93,6 +93,8 @@ public:
     void OnDestroy() override;
 
     // ---- the board
+    // The level scene, its box lowered under the window's "box_top" where the screen is too short
+    // for its full height (the top panel and the menu rows above it stay clear of the drop row).
     GameLevelBase* LoadGameLevel(int id) override;
     GameLevelBase* GameLevel() const { return _gameLevel.Get(); }
 
@@ -159,7 +161,7 @@ private:
 
     static inline Engine::Ref<WindowGameMain> _instance;
 
-    Engine::Ref<Engine::Node> _root, _levelNode, _ballNode, _pointer, _tmpCombo, _pointerNode, _groundNode;
+    Engine::Ref<Engine::Node> _root, _levelNode, _ballNode, _pointer, _tmpCombo, _pointerNode, _groundNode, _boxTop;
     Engine::Ref<Engine::Node> _top, _bottom, _targetBubbleNode, _left, _right, _fx, _bomb, _hammer;
     std::unique_ptr<FxMergeLightPool> _mergeLightPool;
     Engine::Ref<Engine::Node> _fxComboBingoNode, _fxComboNumberNode, _fxScoreNode, _fxBird;

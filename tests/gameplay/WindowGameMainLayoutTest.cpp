@@ -1,6 +1,7 @@
-// Where the main window's parts sit at the phone, long-phone and pad shapes: nothing that is not the
-// board covers the drop row, the dead line or the column a ball falls through, the box ends on the
-// screen below the money panel, and the menus leave the screen when they slide out.
+// Where the main window's parts sit at the phone shapes from 16:9 to the long phones and on the pad:
+// nothing that is not the board covers the drop row, the dead line or the column a ball falls
+// through, the box ends on the screen below the money panel and reaches up to the panels, the band
+// over the dead line is the same on every screen, and the menus leave the screen when they slide out.
 
 #include "TestDataDir.h"
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/CanvasScaler.h"
 #include "gameplay/EnteredGame.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameLevelBase.h"
 #include "gameplay/WindowGameMain.h"
 #include "player/UserMan.h"
@@ -53,6 +55,8 @@ using Testing::Below;
 struct Shape {
     const char* name;
     float width, height;
+    // The screen has room for the box as the level scene draws it.
+    bool fullBox;
 };
 
 class WindowLayout : public ::testing::TestWithParam<Shape> {
@@ -152,8 +156,43 @@ TEST_P(WindowLayout, SlidMenusLeaveTheScreen) {
     }
 }
 
+TEST_P(WindowLayout, TheBoxReachesUpToThePanelsAndKeepsTheBandOverTheDeadLine) {
+    GameLevelBase* level = window->GameLevel();
+    // A second copy of the level scene, never fitted to the screen, is the box as authored.
+    GameLevelBase* authored = GameLevelBase::Create(window->LevelNode(), 1);
+    ASSERT_NE(authored, nullptr);
+    const auto top = level->Top(), authoredTop = authored->Top();
+    ASSERT_TRUE(top && authoredTop);
+    const auto y = [](GameLevelBase* l, const char* name) { return Below(l->GetNode(), name)->AnchoredPosition().y; };
+    // The waiting ball hangs, and the lines lie, as far under the box's top as on the tallest screen.
+    for (const char* name : {"anchor_drop", "dead_node", "warning_node"})
+        EXPECT_NEAR(*top - y(level, name), *authoredTop - y(authored, name), 0.01f) << name;
+    EXPECT_NEAR(*top - level->EnterPos().y, *authoredTop - authored->EnterPos().y, 0.01f);
+    authored->GetNode()->Destroy();
+    // The board watches the lines where they are drawn and aims from where the ball waits.
+    GameController* controller = GameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->DeadPos().y, y(level, "dead_node"));
+    EXPECT_EQ(controller->WarningPos().y, y(level, "warning_node"));
+    EXPECT_EQ(Below(window->PointerNode(), "pointer")->LocalPosition().y, level->EnterPos().y);
+
+    if (GetParam().fullBox) {
+        EXPECT_EQ(*top, *authoredTop) << "a screen with room keeps the whole box";
+        return;
+    }
+    EXPECT_LT(*top, *authoredTop);
+    // A shorter box reaches up to the lowest panel above it.
+    const Box walls = WorldBox(Below(level->GetNode(), "wall_left"));
+    float lowest = WorldBox(UIMan::Instance().GetNode()).maxY;
+    for (Engine::Node* panel : Panels())
+        if (panel && panel->ActiveInHierarchy()) lowest = std::min(lowest, WorldBox(panel).minY);
+    EXPECT_LT(lowest - walls.maxY, 30 * window->BallNode()->WorldScale().y) << "the box's top is well under the panels";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowLayout,
-                         ::testing::Values(Shape{"phone", 1080, 2340}, Shape{"long", 1080, 2400}, Shape{"pad", 1536, 2048}),
+                         ::testing::Values(Shape{"phone", 1080, 2340, true}, Shape{"long", 1080, 2400, true},
+                                           Shape{"pad", 1536, 2048, true}, Shape{"design", 1080, 1920, false},
+                                           Shape{"small", 720, 1280, false}, Shape{"phone18by9", 1080, 2160, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

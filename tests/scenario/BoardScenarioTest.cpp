@@ -188,7 +188,8 @@ TEST_F(GameRun, QuickDropsNeverLeaveThePlayerWithoutABall) {
 
 TEST_F(GameRun, ABallReleasedAtEitherEdgeOfTheScreenLandsInTheBox) {
     // A finger slid to the very edge on the phones and the pad, where the aim lies past the walls.
-    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1080, 2340}, {1080, 2400}, {1536, 2048}}) {
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1080, 2340}, {1080, 2400}, {1536, 2048}, {1080, 1920}, {1080, 2160}}) {
         for (const int x : {0, width - 1}) {
             const std::string where = std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x);
             const std::string y = std::to_string(height / 2), px = std::to_string(x);

@@ -31,7 +31,7 @@ TEST_P(PanelTouch, ATapOnAnInformationPanelLeavesTheWaitingBallInPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PanelTouch, ::testing::Values("1080x2340", "1080x2400", "1536x2048"),
+INSTANTIATE_TEST_SUITE_P(Shapes, PanelTouch, ::testing::Values("1080x2340", "1080x2400", "1536x2048", "1080x1920", "1080x2160"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
