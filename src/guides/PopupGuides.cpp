@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameLevelBase.h"
 #include "player/UserMan.h"
 #include "sdk/Vendor.h"
 #include "sdk/records/GUIInfoData.h"
@@ -69,6 +70,23 @@ void PopupGuideWithdraw::OnClickReward() {
 
 // ---------------------------------------------------------------- the hand hint
 
+namespace {
+
+// On a screen too short for the whole box, the box's top, the drop row and the dead line were
+// lowered; a guide's panel drawn under them moves down as far, so that it never hides the waiting
+// ball or the line the guides are about.
+void FollowTheBoxTop(Engine::Node* panel) {
+    GameController* controller = GameController::Instance();
+    GameLevelBase* level = controller ? controller->CurGameLevel() : nullptr;
+    Engine::Node* scene = level ? level->GetNode() : nullptr;
+    if (!panel || !panel->Parent() || !scene || level->Lowered() <= 0) return;
+    const Engine::Vec2 world = scene->LocalToWorld().ApplyVector({0, level->Lowered()});
+    const Engine::Vec2 local = panel->Parent()->WorldToLocal().ApplyVector(world);
+    panel->SetAnchoredPosition(panel->AnchoredPosition() - local);
+}
+
+}  // namespace
+
 const GKIT::UI::ViewNeeds& PopupGuideHand::Needs() {
     static const GKIT::UI::ViewNeeds needs{"PopupGuideHand", {{"root", ""}, {"btn_close", "UIButton"}}, {}};
     return needs;
@@ -77,6 +95,7 @@ const GKIT::UI::ViewNeeds& PopupGuideHand::Needs() {
 void PopupGuideHand::OnCreateOver() {
     PopupBase::OnCreateOver();
     _btnClose = Engine::Ref<UIButton>(FindUI<UIButton>("btn_close"));
+    FollowTheBoxTop(FindUI<Engine::Node>("root"));
 }
 
 void PopupGuideHand::Init() {
@@ -116,6 +135,7 @@ void PopupGuideBall::OnCreateOver() {
     _ballNum = Engine::Ref<Engine::Image>(FindUI<Engine::Image>("ball_num"));
     _iconBg = Engine::Ref<Engine::Node>(FindUI<Engine::Node>("icon_bg"));
     _txtTitle = Engine::Ref<Engine::Text>(FindUI<Engine::Text>("txt_title"));
+    FollowTheBoxTop(_iconBg.Get());
 }
 
 void PopupGuideBall::Init() {

@@ -1,9 +1,15 @@
 // The first-run guides on a headless board: which popup the level start opens, what their taps
-// store and show, and the target ball's withdrawal prompt.
+// store and show, and the target ball's withdrawal prompt; and, over the real main window at every
+// screen shape, where their panels lie.
 
 #include "gameplay/BoardFixture.h"
+#include "gameplay/EnteredGame.h"
+
+#include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/input/CanvasScaler.h"
+#include "gameplay/GameLevelBase.h"
 #include "engine/ui/Text.h"
 #include "guides/PopupGuides.h"
 #include "player/UserBusiness.h"
@@ -181,5 +187,73 @@ TEST_F(GuidesTest, WithTheBusinessOffTheBallPopupAnimatesWithoutAPrompt) {
     EXPECT_FALSE(bg->ActiveSelf()) << "no prompt while the business is off";
     EXPECT_NE(popup->TargetTransform()->WorldPosition().y, start.y) << "the ball flies all the same";
 }
+
+// ---------------------------------------------------------------- over the real main window
+
+struct Shape {
+    const char* name;
+    float width, height;
+};
+
+class GuideLayout : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        Engine::CanvasScaler::SetCurrentScreen({GetParam().width, GetParam().height});
+        window = game.Enter("guide-layout");
+        ASSERT_NE(window, nullptr);
+        UIMan::Instance().CloseAllPopups();
+        game.runtime->RunFor(0.5);
+    }
+    void TearDown() override {
+        game.Leave();
+        Engine::CanvasScaler::SetCurrentScreen(Engine::CanvasScaler::kReferenceResolution);
+    }
+
+    // The lowest and highest world y of a node's rectangle.
+    static std::pair<float, float> Span(const Engine::Node* n) {
+        float lo = n->GetWorldCorners()[0].y, hi = lo;
+        for (const auto& c : n->GetWorldCorners()) lo = std::min(lo, c.y), hi = std::max(hi, c.y);
+        return {lo, hi};
+    }
+
+    // The guide's panels lie under the dead line (so the waiting ball and the line stay in sight)
+    // and above the bottom panel.
+    void ExpectBetweenTheDeadLineAndTheBottomPanel(WindowBase* popup, std::initializer_list<const char*> parts) {
+        ASSERT_NE(popup, nullptr);
+        game.runtime->RunFor(0.6);
+        GameLevelBase* level = window->GameLevel();
+        ASSERT_NE(level, nullptr);
+        const float deadY = level->DeadNode()->WorldPosition().y;
+        const float bottomTop = Span(Testing::Below(window->GetNode(), "bottom")).second;
+        for (const char* name : parts) {
+            Engine::Node* part = Testing::Below(popup->GetNode(), name);
+            ASSERT_NE(part, nullptr) << name;
+            const auto [lo, hi] = Span(part);
+            EXPECT_LT(hi, deadY) << name << " reaches over the dead line";
+            EXPECT_GT(lo, bottomTop) << name << " reaches into the bottom panel";
+        }
+    }
+
+    Testing::EnteredGame game;
+    WindowGameMain* window = nullptr;
+};
+
+TEST_P(GuideLayout, TheHandHintLeavesTheWaitingBallAndTheDeadLineInSight) {
+    ExpectBetweenTheDeadLineAndTheBottomPanel(UIMan::Instance().OpenPopup<PopupGuideHand>(G::Address::PopupGuideHand),
+                                              {"tip", "demo", "btn_close"});
+}
+
+TEST_P(GuideLayout, TheTargetBallsPromptLeavesTheWaitingBallAndTheDeadLineInSight) {
+    auto* popup = UIMan::Instance().OpenPopup<PopupGuideBall>(G::Address::PopupGuideBall);
+    ASSERT_NE(popup, nullptr);
+    popup->InitData(*GameConfig::Instance()->levels.Get(3), window->TrageBubbleNodePos());
+    ExpectBetweenTheDeadLineAndTheBottomPanel(popup, {"icon_bg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GuideLayout,
+                         ::testing::Values(Shape{"phone", 1080, 2340}, Shape{"long", 1080, 2400}, Shape{"pad", 1536, 2048},
+                                           Shape{"design", 1080, 1920}, Shape{"small", 720, 1280},
+                                           Shape{"phone18by9", 1080, 2160}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
