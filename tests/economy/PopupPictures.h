@@ -1,9 +1,9 @@
 #pragma once
 
 // The economy's popups drawn over the main window with the real window and GL renderer, at the
-// phone, long-phone and pad shapes, for a person to look at (ui-pictures/ in the working folder)
-// and checked for parts that leave the screen or texts that overflow their frames. Skipped
-// without a display: run under xvfb-run (ctest does, through tests/visual/run_visual.sh).
+// phone, long-phone, pad and 16:9 design shapes, for a person to look at (ui-pictures/ in the
+// working folder) and checked for parts that leave the screen or texts that overflow their frames.
+// Skipped without a display: run under xvfb-run (ctest does, through tests/visual/run_visual.sh).
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-inline constexpr Shape kPictureShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}};
+inline constexpr Shape kPictureShapes[] = {
+    {"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}, {"design", 1080, 1920}};
 
 class PopupPictures {
 public:

@@ -1,6 +1,6 @@
-// Every reward popup drawn over the main window with the real window and GL renderer, at the
-// phone, long-phone and pad shapes, for a person to look at (ui-pictures/ in the working folder)
-// and checked for parts that leave the screen or texts that overflow their frames. Skipped
+// Every reward popup drawn over the main window with the real window and GL renderer, at the phone,
+// long-phone, pad and 16:9 design shapes, for a person to look at (ui-pictures/ in the working
+// folder) and checked for parts that leave the screen or texts that overflow their frames. Skipped
 // without a display: run under xvfb-run (ctest does, through tests/visual/run_visual.sh).
 
 #include "economy/RedPacketFixture.h"

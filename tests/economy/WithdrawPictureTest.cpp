@@ -1,7 +1,8 @@
 // The withdrawal, history, WeChat, rules and task popups drawn with the real GL renderer at the
-// phone, long-phone and pad shapes, for a person to look at (ui-pictures/ in the working folder),
-// and checked for parts that leave the screen and texts that overflow their frames. Skipped
-// without a display: run under xvfb-run (ctest does, through tests/visual/run_visual.sh).
+// phone, long-phone, pad and 16:9 design shapes, for a person to look at (ui-pictures/ in the
+// working folder), and checked for parts that leave the screen and texts that overflow their
+// frames. Skipped without a display: run under xvfb-run (ctest does, through
+// tests/visual/run_visual.sh).
 
 #include "economy/WithdrawFixture.h"
 #include "economy/PopupPictures.h"

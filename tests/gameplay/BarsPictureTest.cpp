@@ -17,7 +17,7 @@ struct Screen {
     int width, height;
     const char* name;
 };
-constexpr Screen kScreens[] = {{1080, 2340, "phone"}, {1080, 2400, "long"}, {1536, 2048, "pad"}};
+constexpr Screen kScreens[] = {{1080, 2340, "phone"}, {1080, 2400, "long"}, {1536, 2048, "pad"}, {1080, 1920, "design"}};
 constexpr float kValues[] = {0.01f, 0.1f, 0.5f, 0.97f, 1.0f};
 
 // What the bar's fill drew inside its rectangle, column by column.

@@ -14,7 +14,7 @@ struct Screen {
     int width, height;
     const char* name;
 };
-constexpr Screen kScreens[] = {{1080, 2340, "phone"}, {1080, 2400, "long"}, {1536, 2048, "pad"}};
+constexpr Screen kScreens[] = {{1080, 2340, "phone"}, {1080, 2400, "long"}, {1536, 2048, "pad"}, {1080, 1920, "design"}};
 
 class SkillsPicture : public PictureFixture {
 protected:

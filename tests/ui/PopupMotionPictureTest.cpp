@@ -1,8 +1,8 @@
 // Every popup of the game drawn frame by frame while it opens and closes, over a plain bright
-// board, at the phone, long-phone and pad shapes. Outside the popup's panels (and their
-// decorations) the screen must be one even colour on every frame: the board under the
-// full-screen dim at whatever alpha the fade has reached. A dim that scales with the panel shows
-// up as a hard-edged grey rectangle there. Skipped without a display (run under xvfb-run).
+// board, at the phone, long-phone, pad and 16:9 design shapes. Outside the popup's panels (and
+// their decorations) the screen must be one even colour on every frame: the board under the
+// full-screen dim at whatever alpha the fade has reached. A dim that scales with the panel shows up
+// as a hard-edged grey rectangle there. Skipped without a display (run under xvfb-run).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,7 +19,7 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}};
+constexpr Shape kShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}, {"design", 1080, 1920}};
 // Frames drawn after the open trigger and after the close trigger (the open takes 18 frames,
 // the close 12).
 constexpr int kOpenFrames[] = {1, 3, 7, 12};

@@ -16,8 +16,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-// The phone, the long phone and the pad.
-constexpr Shape kShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}};
+// The phone, the long phone, the pad and the 16:9 phone of the design size.
+constexpr Shape kShapes[] = {{"phone", 1080, 2340}, {"long", 1080, 2400}, {"pad", 1536, 2048}, {"design", 1080, 1920}};
 constexpr int kWidth = 1080, kHeight = 2340;
 
 struct Pixel {
