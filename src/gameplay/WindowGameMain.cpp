@@ -218,12 +218,14 @@ GameLevelBase* WindowGameMain::LoadGameLevel(int id) {
     Engine::Node* scene = level->GetNode();
     if (boxTop && scene) {
         const Vec3 mark = boxTop->WorldPosition();
-        const float lowered = level->LowerTopTo(scene->InverseTransformPoint({mark.x, mark.y}).y);
-        // The combo's word and number keep their place over the box.
-        if (lowered > 0)
-            for (const auto& fx : {_fxComboBingoNode, _fxComboNumberNode})
-                if (Engine::Node* n = fx.Get()) n->SetAnchoredPosition(n->AnchoredPosition() - Vec2{0, lowered});
+        level->LowerTopTo(scene->InverseTransformPoint({mark.x, mark.y}).y);
     }
+    // The combo's word and number keep their place over the box.
+    const float by = level->Lowered() - _comboLowered;
+    _comboLowered = level->Lowered();
+    if (by != 0)
+        for (const auto& fx : {_fxComboBingoNode, _fxComboNumberNode})
+            if (Engine::Node* n = fx.Get()) n->SetAnchoredPosition(n->AnchoredPosition() - Vec2{0, by});
     return level;
 }
 

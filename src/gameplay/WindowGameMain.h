@@ -180,6 +180,8 @@ private:
     Engine::Vec3 _trageBubbleNodePos;
     bool _checkGuide = false;
     bool _hasWithdraw = false;
+    // How far the combo effects were moved down with the box.
+    float _comboLowered = 0;
     std::vector<MenuSlot> _menuSlots;
 };
 
