@@ -13,8 +13,9 @@
 namespace Game {
 
 namespace {
+// In scene units: far below anything a player could see, far above the rounding of a transform.
 constexpr float kTopTolerance = 0.01f;
-}
+}  // namespace
 
 const GKIT::UI::ViewNeeds& GameLevelBase::Needs() {
     static const GKIT::UI::ViewNeeds needs{"GameLevelBase", {{"wall_ground", ""}, {"anchor_drop", ""}, {"dead_node", ""}, {"warning_node", ""}, {"warning_line", ""}}, {}};
@@ -88,7 +89,8 @@ std::optional<float> GameLevelBase::Top() const {
 
 float GameLevelBase::LowerTopTo(float top) {
     const std::optional<float> now = Top();
-    // A hair above the mark is where it was authored to end: it stays.
+    // Within a hair of the mark the box already fits: on the long phones the mark is where the
+    // walls were drawn to end.
     if (!now || !std::isfinite(top) || *now <= top + kTopTolerance) return 0;
     const float by = *now - top;
     Engine::Node* root = GetNode();
