@@ -10,6 +10,7 @@
 #include "app/GameAutomation.h"
 #include "app/GameEntry.h"
 #include "app/HostSimulator.h"
+#include "app/StartupText.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/Screenshot.h"
 #include "engine/automation/ScriptParser.h"
@@ -120,7 +121,10 @@ int main(int argc, char** argv) {
         Engine::Random::Global().Seed(*options.seed);
         Engine::Random::Effects().Seed(*options.seed);
     }
-    if (options.fontFile) {
+    if (!options.fontFile) {
+        // The font is looked for, and the first screens' glyphs drawn, while the game starts.
+        Game::PrepareStartupText({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
+    } else {
         Engine::TextEngine::OpenInstance(
             Engine::FontSource::FromSettings(Engine::Settings::Instance(), *options.fontFile));
         // The file asked for, not a fallback found some other way.

@@ -36,10 +36,7 @@ TextSettings Text::Settings(const CanvasScaler* canvas) const {
     s.outlineWidth = _outlineWidth;
     if (canvas) {
         const Vec2 scale = GetNode()->WorldScale();
-        // In steps of a quarter, so that a label scaling in (a popup opening) is not rasterized
-        // anew at every frame's size.
-        const float exact = canvas->ScaleFactor() * std::max(std::abs(scale.x), std::abs(scale.y));
-        s.pixelScale = std::max(0.25f, std::ceil(exact * 4.0f) / 4.0f);
+        s.pixelScale = PixelScale(canvas->ScaleFactor() * std::max(std::abs(scale.x), std::abs(scale.y)));
     }
     return s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,11 @@ public:
 
     // The size the text asks for in its current rectangle's width.
     Vec2 PreferredSize() const;
+
+    // Screen pixels per unit a label rasterizes at, for `exact` pixels per unit (its canvas's
+    // scale times its own): in steps of a quarter, so that a label scaling in (a popup opening)
+    // is not rasterized anew at every frame's size.
+    static float PixelScale(float exact) { return std::max(0.25f, std::ceil(exact * 4.0f) / 4.0f); }
 
     void PopulateMesh(UIMesh& mesh) const override;
     void PopulateMeshUnder(UIMesh& mesh, const CanvasScaler* nearestCanvas) const override;

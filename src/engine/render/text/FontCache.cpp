@@ -13,39 +13,72 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/text/GlyphWarmup.h"
+
 namespace Engine {
 namespace {
 
 constexpr size_t kMaxOpenFaces = 32;
 constexpr int kProbeSize = 16;
 
-uint32_t FaceKey(int pixelSize, bool bold, int outline) {
+}  // namespace
+
+std::mutex& FontLibraryLock() {
+    // Never destroyed: faces closed while the statics are torn down still take it.
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::shared_ptr<const FontMapping> FontMapping::Open(const std::string& path, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return std::shared_ptr<const FontMapping>();
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot read the file: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("cannot read the file: not a regular file");
+    }
+    if (st.st_size <= 0 || static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+        ::close(fd);
+        return fail("the file is empty or too large");
+    }
+    void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapErrno = errno;
+    ::close(fd);  // the mapping keeps the file
+    if (map == MAP_FAILED) return fail(std::string("cannot map the file: ") + std::strerror(mapErrno));
+    return std::shared_ptr<const FontMapping>(new FontMapping(static_cast<const char*>(map), static_cast<size_t>(st.st_size)));
+}
+
+FontMapping::~FontMapping() { ::munmap(const_cast<char*>(_data), _size); }
+
+uint32_t FontCache::FaceKey(int pixelSize, bool bold, int outline) {
     return static_cast<uint32_t>(pixelSize) | (bold ? 1u << 12 : 0u) | (static_cast<uint32_t>(outline) << 13);
 }
 
-uint64_t GlyphKey(char32_t codepoint, int pixelSize, bool bold, int outline) {
+uint64_t FontCache::GlyphKey(char32_t codepoint, int pixelSize, bool bold, int outline) {
     return static_cast<uint64_t>(codepoint) | (static_cast<uint64_t>(FaceKey(pixelSize, bold, outline)) << 21);
 }
 
-int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontCache::kMaxPixelSize); }
-
-}  // namespace
+int FontCache::ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontCache::kMaxPixelSize); }
 
 FontCache::FontCache(FontFile file, GlyphAtlas& atlas) : _file(std::move(file)), _atlas(atlas) {
+    std::lock_guard lock(FontLibraryLock());
     _ttfStarted = TTF_Init() == 0;
 }
 
 FontCache::~FontCache() {
-    for (auto& [key, face] : _faces) TTF_CloseFont(face.font);
+    // Faces still being prepared read the mapping: they are finished and closed first.
+    _warmup.reset();
+    for (auto& [key, face] : _faces) CloseFace(face.font);
     _faces.clear();
-    Unmap();
-    if (_ttfStarted) TTF_Quit();
-}
-
-void FontCache::Unmap() {
-    if (_map) ::munmap(const_cast<char*>(_map), _mapSize);
-    _map = nullptr;
-    _mapSize = 0;
+    _mapping.reset();
+    if (_ttfStarted) {
+        std::lock_guard lock(FontLibraryLock());
+        TTF_Quit();
+    }
 }
 
 bool FontCache::Usable(std::string* error) {
@@ -63,6 +96,24 @@ bool FontCache::HasGlyph(char32_t codepoint) {
     return face && TTF_GlyphIsProvided32(face, codepoint) != 0;
 }
 
+_TTF_Font* FontCache::OpenFace(const FontMapping& font, int faceIndex, int pixelSize, bool bold, int outline) {
+    std::lock_guard lock(FontLibraryLock());
+    // Every face reads the one mapping of the file: opening a size and loading glyphs make no
+    // system calls.
+    SDL_RWops* source = SDL_RWFromConstMem(font.Data(), static_cast<int>(font.Size()));
+    TTF_Font* face = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, faceIndex) : nullptr;
+    if (!face) return nullptr;
+    if (bold) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(face, outline);
+    return face;
+}
+
+void FontCache::CloseFace(_TTF_Font* face) {
+    if (!face) return;
+    std::lock_guard lock(FontLibraryLock());
+    TTF_CloseFont(face);
+}
+
 _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
     if (!_ttfStarted) return nullptr;
     uint32_t key = FaceKey(pixelSize, bold, outline);
@@ -71,53 +122,30 @@ _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
         return it->second.font;
     }
     if (_faces.size() >= kMaxOpenFaces) CloseLeastUsedFace();
-    if (!LoadFile()) return nullptr;
-    // Every face reads the one mapping of the file: opening a size and loading glyphs make no
-    // system calls.
-    SDL_RWops* source = SDL_RWFromConstMem(_map, static_cast<int>(_mapSize));
-    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, _file.faceIndex) : nullptr;
+    TTF_Font* font = _warmup ? _warmup->TakeFace(key) : nullptr;
+    if (!font) {
+        if (!LoadFile()) return nullptr;
+        font = OpenFace(*_mapping, _file.faceIndex, pixelSize, bold, outline);
+        if (font) ++_facesOpened;
+    }
     if (!font) return nullptr;
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
     _faces[key] = {font, ++_useCounter};
     return font;
 }
 
 bool FontCache::LoadFile() {
-    if (_map) return true;
-    const int fd = ::open(_file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        TTF_SetError("cannot read the file: %s", std::strerror(errno));
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        TTF_SetError("cannot read the file: not a regular file");
-        return false;
-    }
-    if (st.st_size <= 0 || static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
-        ::close(fd);
-        TTF_SetError("the file is empty or too large");
-        return false;
-    }
-    void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    const int mapErrno = errno;
-    ::close(fd);  // the mapping keeps the file
-    if (map == MAP_FAILED) {
-        TTF_SetError("cannot map the file: %s", std::strerror(mapErrno));
-        return false;
-    }
-    _map = static_cast<const char*>(map);
-    _mapSize = static_cast<size_t>(st.st_size);
-    return true;
+    if (_mapping) return true;
+    std::string why;
+    _mapping = FontMapping::Open(_file.path, &why);
+    if (!_mapping) TTF_SetError("%s", why.c_str());
+    return _mapping != nullptr;
 }
 
 void FontCache::CloseLeastUsedFace() {
     auto oldest = std::min_element(_faces.begin(), _faces.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     if (oldest == _faces.end()) return;
-    TTF_CloseFont(oldest->second.font);
+    CloseFace(oldest->second.font);
     _faces.erase(oldest);
 }
 
@@ -164,61 +192,69 @@ int FontCache::Kerning(char32_t previous, char32_t codepoint, int pixelSize, boo
     return kerning;
 }
 
+bool FontCache::Render(_TTF_Font* face, char32_t codepoint, int outline, GlyphPicture& picture) {
+    picture = {};
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    TTF_GlyphMetrics32(face, codepoint, &minX, &maxX, &minY, &maxY, &advance);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return true;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return false;
+    SDL_LockSurface(surface);
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<uint8_t>(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * surface->pitch)[x] >> 24);
+    };
+    int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            if (alphaAt(x, y) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= x0) {
+        picture.width = x1 - x0 + 1;
+        picture.height = y1 - y0 + 1;
+        picture.alpha.resize(static_cast<size_t>(picture.width) * picture.height);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                picture.alpha[static_cast<size_t>(y) * picture.width + x] = alphaAt(x0 + x, y0 + y);
+            }
+        }
+        // The rendered picture puts the pen where the glyph's left side bearing fits and the
+        // baseline one ascent below its top; an outlined face reports both shifted by the
+        // outline width, which is taken back here so that an outline centres on its glyph.
+        picture.left = x0 - std::max(0, -minX) - outline;
+        picture.top = TTF_FontAscent(face) - y0 - outline;
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 const GlyphBitmap* FontCache::Raster(char32_t codepoint, int pixelSize, bool bold, int outline) {
     pixelSize = ClampSize(pixelSize);
     outline = std::clamp(outline, 0, kMaxOutline);
     GlyphEntry& entry = _glyphs[GlyphKey(codepoint, pixelSize, bold, outline)];
     if (entry.epoch == _atlas.Epoch()) return &entry.bitmap;
 
-    TTF_Font* face = OpenFace(pixelSize, bold, outline);
-    if (!face) return nullptr;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    TTF_GlyphMetrics32(face, codepoint, &minX, &maxX, &minY, &maxY, &advance);
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255});
-    GlyphBitmap bitmap;
-    std::vector<uint8_t> alpha;
-    if (rendered) {
-        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!surface) return nullptr;
-        SDL_LockSurface(surface);
-        const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-        auto alphaAt = [&](int x, int y) {
-            return static_cast<uint8_t>(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * surface->pitch)[x] >> 24);
-        };
-        int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                if (alphaAt(x, y) == 0) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-        if (x1 >= x0) {
-            bitmap.region.width = x1 - x0 + 1;
-            bitmap.region.height = y1 - y0 + 1;
-            alpha.resize(static_cast<size_t>(bitmap.region.width) * bitmap.region.height);
-            for (int y = 0; y < bitmap.region.height; ++y) {
-                for (int x = 0; x < bitmap.region.width; ++x) {
-                    alpha[static_cast<size_t>(y) * bitmap.region.width + x] = alphaAt(x0 + x, y0 + y);
-                }
-            }
-            // The rendered picture puts the pen where the glyph's left side bearing fits and the
-            // baseline one ascent below its top; an outlined face reports both shifted by the
-            // outline width, which is taken back here so that an outline centres on its glyph.
-            bitmap.left = x0 - std::max(0, -minX) - outline;
-            bitmap.top = TTF_FontAscent(face) - y0 - outline;
-        }
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
+    GlyphPicture picture;
+    if (!_warmup || !_warmup->TakeGlyph(codepoint, pixelSize, bold, outline, picture)) {
+        TTF_Font* face = OpenFace(pixelSize, bold, outline);
+        if (!face || !Render(face, codepoint, outline, picture)) return nullptr;
     }
-    if (bitmap.region.width > 0) {
-        auto region = _atlas.Allocate(bitmap.region.width, bitmap.region.height);
+    GlyphBitmap bitmap;
+    bitmap.left = picture.left;
+    bitmap.top = picture.top;
+    if (picture.width > 0) {
+        auto region = _atlas.Allocate(picture.width, picture.height);
         if (!region) return nullptr;
         bitmap.region = *region;
-        _atlas.Write(bitmap.region, alpha.data(), bitmap.region.width);
+        _atlas.Write(bitmap.region, picture.alpha.data(), bitmap.region.width);
     }
     entry.bitmap = bitmap;
     entry.epoch = _atlas.Epoch();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +14,41 @@
 struct _TTF_Font;
 
 namespace Engine {
+
+class GlyphWarmup;
+
+// SDL_ttf keeps one FreeType library for every face. Faces may be used on several threads, one
+// face on one thread at a time, but opening and closing a face (and starting or stopping the
+// library) must not overlap: whoever does any of these holds this lock.
+std::mutex& FontLibraryLock();
+
+// A font file mapped into memory for as long as faces may read it: opening a face or loading a
+// glyph touches only the pages it needs. A font replaced on disk (a package upgrade writes a new
+// file) leaves the mapped one in place.
+class FontMapping {
+public:
+    // Nothing when the file cannot be mapped; `error` says why.
+    static std::shared_ptr<const FontMapping> Open(const std::string& path, std::string* error);
+    ~FontMapping();
+    FontMapping(const FontMapping&) = delete;
+    FontMapping& operator=(const FontMapping&) = delete;
+
+    const char* Data() const { return _data; }
+    size_t Size() const { return _size; }
+
+private:
+    FontMapping(const char* data, size_t size) : _data(data), _size(size) {}
+    const char* _data;
+    size_t _size;
+};
+
+// A glyph as the cache rasterizes it: coverage rows cropped to the inked pixels, and where the
+// crop sits relative to the pen on the baseline (pixels, y up). Empty for a blank glyph.
+struct GlyphPicture {
+    std::vector<uint8_t> alpha;
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+};
 
 // Line measures of one face at one pixel size, in pixels.
 struct FaceMetrics {
@@ -38,6 +75,24 @@ public:
 
     FontCache(FontFile file, GlyphAtlas& atlas);
     ~FontCache();
+
+    // Faces opened the way this cache opens them (one per size, weight and outline), for threads
+    // that rasterize ahead: opened under FontLibraryLock(); close them with CloseFace.
+    static _TTF_Font* OpenFace(const FontMapping& font, int faceIndex, int pixelSize, bool bold, int outline);
+    static void CloseFace(_TTF_Font* face);
+    // Renders one glyph of `face` (opened with `outline`) exactly as Raster does; false when
+    // SDL_ttf failed. A glyph with no inked pixel is an empty picture.
+    static bool Render(_TTF_Font* face, char32_t codepoint, int outline, GlyphPicture& picture);
+    static uint32_t FaceKey(int pixelSize, bool bold, int outline);
+    static uint64_t GlyphKey(char32_t codepoint, int pixelSize, bool bold, int outline);
+    static int ClampSize(int pixelSize);
+
+    // Faces and glyph pictures prepared on other threads: asked before opening or rasterizing
+    // anything here. The cache's own answers do not change, only how soon they come.
+    void SetWarmup(std::shared_ptr<GlyphWarmup> warmup) { _warmup = std::move(warmup); }
+    GlyphWarmup* Warmup() const { return _warmup.get(); }
+    // The mapped font file (null before the first face opened or when it could not be mapped).
+    std::shared_ptr<const FontMapping> Mapping() const { return _mapping; }
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
@@ -54,8 +109,10 @@ public:
 
     GlyphAtlas& Atlas() { return _atlas; }
     const FontFile& File() const { return _file; }
-    // How many glyph pictures were rasterized so far.
+    // How many glyph pictures were rasterized so far (here or, for this cache, by its warm-up).
     size_t RasterCount() const { return _rasterCount; }
+    // How many faces this cache opened itself, not taken from its warm-up.
+    size_t FacesOpened() const { return _facesOpened; }
 
 private:
     struct Face {
@@ -73,14 +130,10 @@ private:
     bool LoadFile();
     void CloseLeastUsedFace();
 
-    void Unmap();
-
     FontFile _file;
-    // The font file mapped into memory for as long as faces may read it (the cache's life):
-    // opening a face or loading a glyph touches only the pages it needs. A font replaced on disk
-    // (a package upgrade writes a new file) leaves the mapped one in place.
-    const char* _map = nullptr;
-    size_t _mapSize = 0;
+    // Kept for the cache's life: every face reads it.
+    std::shared_ptr<const FontMapping> _mapping;
+    std::shared_ptr<GlyphWarmup> _warmup;
     GlyphAtlas& _atlas;
     std::unordered_map<uint32_t, Face> _faces;
     std::unordered_map<uint32_t, FaceMetrics> _metrics;
@@ -88,6 +141,7 @@ private:
     std::unordered_map<uint64_t, int> _kerning;
     uint64_t _useCounter = 0;
     size_t _rasterCount = 0;
+    size_t _facesOpened = 0;
     bool _ttfStarted = false;
 };
 

@@ -25,10 +25,21 @@
 // The font: the file given by the caller (the `--font FILE` flag) or in the setting
 // "text.font_file", else the family in "text.font_family" (default "WenQuanYi Micro Hei") found
 // through fontconfig. Without any usable font a log line names what was searched and every layout
-// is an empty mesh. Main thread only.
+// is an empty mesh. Main thread only, but for Prepare:
+//
+//   Engine::TextEngine::Prepare(source, [] { return TextsTheFirstScreenDraws(); });
+//   ...                                  // the font is being found, the first glyphs drawn
+//   Engine::TextEngine::Instance();      // the engine Prepare made, once its font is open
+//
+// Prepare finds and opens the font on a thread of its own (fontconfig reads its configuration
+// for several milliseconds) and then opens faces and rasterizes glyphs for the texts its
+// callback returns, on two more threads, while the main thread goes on. The engine Instance()
+// takes is the one Instance() would have made, with the same font, logs, glyph pictures and
+// atlas: only sooner ready.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -36,6 +47,7 @@
 #include <unordered_map>
 
 #include "engine/assets/ImageData.h"
+#include "engine/core/Log.h"
 #include "engine/render/text/FontLocator.h"
 #include "engine/render/text/TextMesh.h"
 #include "engine/render/text/TextSettings.h"
@@ -44,7 +56,15 @@ namespace Engine {
 
 class FontCache;
 class GlyphAtlas;
+class GlyphWarmup;
 class Settings;
+
+// A text a screen is about to draw, with the settings its label lays it out with (only those that
+// choose glyphs count: size, markup, outline, pixel scale).
+struct WarmText {
+    std::string text;
+    TextSettings settings;
+};
 
 // Which font to use: an explicit file first, then a family looked up through fontconfig.
 struct FontSource {
@@ -79,6 +99,17 @@ public:
     // Replaces the game's engine (start-up with `--font FILE`, tests). Meshes from the old one
     // refer to its atlas and must be laid out again.
     static void OpenInstance(FontSource source, TextEngineOptions options = {});
+    // Starts making the game's engine off the main thread (see above). `texts` runs on a thread
+    // of its own and may read files. A second call, or one after the engine was made, does
+    // nothing.
+    static void Prepare(FontSource source, std::function<std::vector<WarmText>()> texts,
+                        TextEngineOptions options = {});
+
+    // Rasterizes the glyphs of `texts` ahead, on the engine's warm-up threads (started here when
+    // the engine has none). Layouts take the pictures when they need them.
+    void Warm(const std::vector<WarmText>& texts);
+    // The warm-up threads' work so far (tests); null without them.
+    const GlyphWarmup* Warmup() const { return _warmup.get(); }
 
     std::shared_ptr<const TextMesh> Layout(std::string_view text, const TextSettings& settings);
     // Whether the mesh's atlas coordinates still hold.
@@ -96,11 +127,18 @@ public:
 
     // Glyph pictures rasterized so far and layouts held in the cache (tests, the debug console).
     size_t RasterizedGlyphs() const;
+    // Faces the engine opened itself, not taken from its warm-up (tests).
+    size_t FacesOpened() const;
     size_t CachedLayouts() const { return _lru.size(); }
     void ClearLayoutCache();
 
 private:
-    void OpenFont(const FontSource& source);
+    friend struct TextEnginePreparation;
+    using Notes = std::vector<std::pair<LogLevel, std::string>>;
+    // `notes`, when given, collects the log lines instead of writing them.
+    TextEngine(FontSource source, TextEngineOptions options, Notes* notes);
+    void OpenFont(const FontSource& source, Notes* notes);
+    void StartWarmup();
     static void CacheKey(std::string& key, std::string_view text, const TextSettings& settings);
 
     using Entry = std::pair<std::string, std::shared_ptr<const TextMesh>>;
@@ -109,6 +147,7 @@ private:
     FontFile _font;
     std::unique_ptr<GlyphAtlas> _atlas;
     std::unique_ptr<FontCache> _fonts;
+    std::shared_ptr<GlyphWarmup> _warmup;
     std::list<Entry> _lru;  // most recent first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> _index;
     std::shared_ptr<const TextMesh> _empty;

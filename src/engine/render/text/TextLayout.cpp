@@ -37,6 +37,20 @@ int VerticalIndex(TextAnchor a) { return static_cast<int>(a) / 3; }
 
 float Snap(float value, float scale) { return std::round(value * scale) / scale; }
 
+float ScaleOf(const TextSettings& settings) { return settings.pixelScale > 0 ? settings.pixelScale : 1.0f; }
+
+// The raster size of a run of `size` units.
+int PixelSize(float size, float scale) {
+    if (!(size * scale >= 1)) return 1;  // also NaN
+    return std::clamp(static_cast<int>(std::lround(size * scale)), 1, FontCache::kMaxPixelSize);
+}
+
+// The outline's width in raster pixels; 0 without an outline.
+int OutlinePixels(const TextSettings& settings, float scale) {
+    if (!settings.outlineColor) return 0;
+    return std::clamp(static_cast<int>(std::lround(settings.outlineWidth * scale)), 1, FontCache::kMaxOutline);
+}
+
 struct LineMeasure {
     float ascent = 0;
     float advance = 0;  // distance from this line's top to the next line's top
@@ -45,7 +59,7 @@ struct LineMeasure {
 class Builder {
 public:
     Builder(const TextSettings& settings, FontCache& fonts)
-        : _settings(settings), _fonts(fonts), _scale(settings.pixelScale > 0 ? settings.pixelScale : 1.0f) {}
+        : _settings(settings), _fonts(fonts), _scale(ScaleOf(settings)) {}
 
     TextMesh Run(std::string_view text) {
         Collect(text);
@@ -98,10 +112,7 @@ private:
         _basePixels = basePixels;
     }
 
-    int PixelSize(float size) const {
-        if (!(size * _scale >= 1)) return 1;  // also NaN
-        return std::clamp(static_cast<int>(std::lround(size * _scale)), 1, FontCache::kMaxPixelSize);
-    }
+    int PixelSize(float size) const { return Engine::PixelSize(size, _scale); }
 
     float PreferredWidth(const std::vector<TextLine>& wrapped) {
         // Without a wrap the lines are the hard lines; measure those, not the wrapped ones.
@@ -145,9 +156,7 @@ private:
             default: top = -height / 2 + total; break;
         }
         const bool outlined = _settings.outlineColor.has_value();
-        const int outline = outlined ? std::clamp(static_cast<int>(std::lround(_settings.outlineWidth * _scale)), 1,
-                                                  FontCache::kMaxOutline)
-                                     : 0;
+        const int outline = OutlinePixels(_settings, _scale);
         bool complete = true;
         for (size_t l = 0; l < lines.size(); ++l) {
             const TextLine& line = lines[l];
@@ -254,6 +263,31 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 TextMesh TextLayout::Build(std::string_view text, const TextSettings& settings, FontCache& fonts) {
     return Builder(settings, fonts).Run(text);
+}
+
+void TextLayout::Faces(std::string_view text, const TextSettings& settings, std::vector<GlyphWarmup::Face>& faces) {
+    const float scale = ScaleOf(settings);
+    const int outline = OutlinePixels(settings, scale);
+    auto face = [&faces](int size, bool bold, int width) -> GlyphWarmup::Face& {
+        for (auto& f : faces)
+            if (f.pixelSize == size && f.bold == bold && f.outline == width) return f;
+        return faces.emplace_back(GlyphWarmup::Face{size, bold, width, {}});
+    };
+    auto add = [](GlyphWarmup::Face& f, char32_t c) {
+        if (f.characters.find(c) == std::u32string::npos) f.characters.push_back(c);
+    };
+    for (const auto& run : RichText::Parse(text, settings.color, settings.fontSize, settings.richText)) {
+        const int size = PixelSize(run.size, scale);
+        for (char32_t c : DecodeUtf8(run.text)) {
+            // Measured on the plain face; drawn (unless blank) on it and, outlined, on the outline's.
+            if (c < 0x20 || LineBreaker::IsBlank(c)) {
+                face(size, run.bold, 0);
+                continue;
+            }
+            add(face(size, run.bold, 0), c);
+            if (outline > 0) add(face(size, run.bold, outline), c);
+        }
+    }
 }
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/render/text/FontCache.h"
+#include "engine/render/text/GlyphWarmup.h"
 #include "engine/render/text/TextMesh.h"
 #include "engine/render/text/TextSettings.h"
 
@@ -13,6 +15,9 @@ namespace Engine {
 class TextLayout {
 public:
     static TextMesh Build(std::string_view text, const TextSettings& settings, FontCache& fonts);
+    // The faces a layout of `text` opens and the characters it rasterizes with each, in the order
+    // it first asks for them, added to `faces` (for warming them up ahead of the layout).
+    static void Faces(std::string_view text, const TextSettings& settings, std::vector<GlyphWarmup::Face>& faces);
 };
 
 // Decodes UTF-8; a byte that does not start a valid sequence becomes U+FFFD.
