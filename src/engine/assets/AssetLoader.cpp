@@ -138,7 +138,7 @@ LabelContents AssetLoader::LoadLabel(const fs::path& root, const std::string& la
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec));
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root));
     }
     if (ec) {
         out.failure = "cannot list " + dir.string() + ": " + ec.message();

@@ -171,7 +171,7 @@ AssetHandle Assets::LoadAsset(const std::string& address, Done done) {
             for (fs::recursive_directory_iterator it(root / parsed->label, ec), end; !ec && it != end; it.increment(ec))
                 if (it->is_regular_file(ec) && AssetLoader::AssetName(it->path()) == parsed->name &&
                     !AssetLoader::IsPicture(it->path()))
-                    candidates.push_back(fs::relative(it->path(), root, ec));
+                    candidates.push_back(it->path().lexically_relative(root));
             std::sort(candidates.begin(), candidates.end());
             for (const auto& rel : candidates)
                 if (auto asset = AssetLoader::LoadFile(root, rel, parsed->label, contents.errors)) {
@@ -209,7 +209,7 @@ AssetPtr Assets::LoadResource(const std::string& name) {
     std::vector<fs::path> candidates;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && AssetLoader::AssetName(it->path()) == name && !AssetLoader::IsPicture(it->path()))
-            candidates.push_back(fs::relative(it->path(), _root, ec));
+            candidates.push_back(it->path().lexically_relative(_root));
     std::sort(candidates.begin(), candidates.end());
     std::vector<AssetError> errors;
     AssetPtr found;
