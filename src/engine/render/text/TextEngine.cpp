@@ -182,9 +182,9 @@ void TextEngine::OpenInstance(FontSource source, TextEngineOptions options) {
     slot = std::make_unique<TextEngine>(std::move(source), options);
 }
 
-void TextEngine::Prepare(FontSource source, std::function<std::vector<WarmText>()> texts, TextEngineOptions options) {
+bool TextEngine::Prepare(FontSource source, std::function<std::vector<WarmText>()> texts, TextEngineOptions options) {
     auto& preparation = PreparationSlot();
-    if (InstanceSlot() || preparation) return;
+    if (InstanceSlot() || preparation) return false;
     preparation = std::make_unique<TextEnginePreparation>();
     TextEnginePreparation* p = preparation.get();
     p->warmup = std::make_shared<GlyphWarmup>(kWarmupThreads);
@@ -215,6 +215,7 @@ void TextEngine::Prepare(FontSource source, std::function<std::vector<WarmText>(
         p->done = true;
         p->made.notify_all();
     });
+    return true;
 }
 
 void TextEngine::StartWarmup() {

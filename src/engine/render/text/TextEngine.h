@@ -101,8 +101,8 @@ public:
     static void OpenInstance(FontSource source, TextEngineOptions options = {});
     // Starts making the game's engine off the main thread (see above). `texts` runs on a thread
     // of its own and may read files. A second call, or one after the engine was made, does
-    // nothing.
-    static void Prepare(FontSource source, std::function<std::vector<WarmText>()> texts,
+    // nothing and returns false.
+    static bool Prepare(FontSource source, std::function<std::vector<WarmText>()> texts,
                         TextEngineOptions options = {});
 
     // Rasterizes the glyphs of `texts` ahead, on the engine's warm-up threads (started here when

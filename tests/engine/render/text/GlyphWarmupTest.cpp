@@ -131,7 +131,8 @@ TEST_F(GlyphWarmupTest, LayoutFacesListWhatTheLayoutRasterizes) {
 
 TEST(TextEnginePrepare, InstanceTakesThePreparedEngineWithItsFontAndLogLines) {
     LogCapture log;
-    TextEngine::Prepare(FontSource{}, [] { return Labels(); });
+    if (!TextEngine::Prepare(FontSource{}, [] { return Labels(); }))
+        GTEST_SKIP() << "the game's engine was made earlier in this process (a repeated run)";
     TextEngine& engine = TextEngine::Instance();
     ASSERT_TRUE(engine.HasFont()) << "install fonts-wqy-microhei (make deps)";
     const auto found = FontLocator::Find(FontSource::kDefaultFamily);
