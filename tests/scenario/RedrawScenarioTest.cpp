@@ -1,7 +1,7 @@
 // The windowed game redraws only what changed between frames. Every frame it draws is compared,
 // pixel for pixel, with the same frame drawn whole (PLUMORY_CHECK_REDRAW), through merges, a
 // toast, the debug console opening and closing, the win popup opening and closing and the board
-// moving on to the next level.
+// moving on to the next level, once for each way of showing a frame.
 
 #include "Scenario.h"
 
@@ -39,7 +39,9 @@ struct ScopedEnv {
 TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
     if (!Engine::IsDebugBuild()) GTEST_SKIP() << "spawn and option are debug-build commands";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (ctest's scenario_window runs it under Xvfb)";
-    for (const char* present : {"", "swap"}) {
+    // The driver's way here (Xvfb: rectangles copied to the front), the plain swap, and three
+    // buffers in turn whose ages say what to redraw (the way a driver with buffer age shows frames).
+    for (const char* present : {"", "swap", "ring3"}) {
         SCOPED_TRACE(std::string("presentation: ") + (*present ? present : "the driver's best"));
         ScopedEnv check("PLUMORY_CHECK_REDRAW", "1");
         ScopedEnv how("PLUMORY_PRESENT", present);
@@ -77,7 +79,7 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
         ASSERT_GE(c.drawn, 0) << "no redraw summary in the log:\n" << r.log;
         EXPECT_EQ(c.differ, 0) << r.log;
         EXPECT_EQ(c.compared, c.drawn);
-        if (*present) {
+        if (std::string(present) == "swap") {
             // Nothing is known of a swapped-in back buffer: each frame that changes is drawn whole.
             EXPECT_EQ(c.inPart, 0);
         } else if (r.log.find("Window: each frame swaps, redrawing the whole screen") == std::string::npos) {

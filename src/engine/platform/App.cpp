@@ -115,6 +115,7 @@ void App::RenderFrame() {
     if (_window->TakeRedrawAll()) _glRenderer->InvalidateWindow();
     int w = 0, h = 0;
     _window->DrawableSize(w, h);
+    _glRenderer->SetWindowFramebuffer(_window->BackBufferTarget(w, h));
     _presentRects = &_glRenderer->RenderToWindow(_drawList, _options.screenWidth, _options.screenHeight, kClearColour,
                                                  w, h, _window->BackBufferAge());
     if (_checkRedrawEvery > 0 && !_presentRects->empty()) CheckRedraw(w, h);

@@ -14,9 +14,9 @@ BufferPresenter::Kind BufferPresenter::Open(SDL_Window* window, BufferPresenter&
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info)) return Kind::Swap;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    // SDL draws through GLX on X11 unless told to use EGL.
-    if (info.subsystem == SDL_SYSWM_X11 && !SDL_GetHintBoolean("SDL_VIDEO_X11_FORCE_EGL", SDL_FALSE) &&
-        !SDL_GetHintBoolean("SDL_VIDEO_FORCE_EGL", SDL_FALSE) && glXGetCurrentContext()) {
+    // SDL draws through GLX on X11 unless told to use EGL (SDL_VIDEO_X11_FORCE_EGL), which the
+    // test below covers.
+    if (info.subsystem == SDL_SYSWM_X11 && glXGetCurrentContext()) {
         Display* display = info.info.x11.display;
         out.display = display;
         out.drawable = glXGetCurrentDrawable();
@@ -26,13 +26,13 @@ BufferPresenter::Kind BufferPresenter::Open(SDL_Window* window, BufferPresenter&
         return Kind::Swap;
     }
 #endif
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-    if (info.subsystem == SDL_SYSWM_WAYLAND && eglGetCurrentContext() != EGL_NO_CONTEXT &&
+    // EGL, on Wayland or on X11 when SDL was told to use it.
+    if ((info.subsystem == SDL_SYSWM_WAYLAND || info.subsystem == SDL_SYSWM_X11) &&
+        eglGetCurrentContext() != EGL_NO_CONTEXT &&
         epoxy_has_egl_extension(eglGetCurrentDisplay(), "EGL_EXT_buffer_age")) {
         out.egl = true;
         return Kind::SwapAged;
     }
-#endif
     return Kind::Swap;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/debug/DebugConsole.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/BufferPresenter.h"
+#include "engine/render/BackBufferRing.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/GLRenderer.h"
 
@@ -66,6 +67,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 }
 
 Window::~Window() {
+    _ring.reset();  // its framebuffers go with the context
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -76,9 +78,22 @@ void Window::ChoosePresentation() {
     _presentation = kind == BufferPresenter::Kind::CopyRects ? Presentation::CopyRects
                     : kind == BufferPresenter::Kind::SwapAged ? Presentation::SwapAged
                                                               : Presentation::Swap;
-    // The plain swap, whatever the driver offers (to compare the ways of presenting).
-    if (const char* forced = SDL_getenv("PLUMORY_PRESENT"); forced && std::strcmp(forced, "swap") == 0)
+    // The plain swap, whatever the driver offers (to compare the ways of presenting), or buffers
+    // that rotate and know their age, as some drivers' do, drawn offscreen and copied whole into
+    // the window ("ring3": three of them).
+    if (const char* forced = SDL_getenv("PLUMORY_PRESENT"); forced && std::strcmp(forced, "swap") == 0) {
         _presentation = Presentation::Swap;
+    } else if (forced && std::strncmp(forced, "ring", 4) == 0) {
+        const int count = forced[4] >= '1' && forced[4] <= '8' && !forced[5] ? forced[4] - '0' : 0;
+        if (count > 0) {
+            _ring = std::make_unique<BackBufferRing>(count);
+            _presentation = Presentation::SwapAged;
+            Log::Info("Window: " + std::to_string(count) + " offscreen back buffers in turn");
+        } else {
+            Log::Error(std::string("Window: PLUMORY_PRESENT=") + forced +
+                       " is not ring1 to ring8; presenting as the driver allows");
+        }
+    }
     static const char* const kNames[] = {"copies the changed rectangles", "swaps, knowing the back buffer's age",
                                          "swaps, redrawing the whole screen on any change"};
     Log::Info(std::string("Window: each frame ") + kNames[static_cast<int>(_presentation)]);
@@ -88,7 +103,7 @@ int Window::BackBufferAge() {
     switch (_presentation) {
         case Presentation::CopyRects: return _backHoldsLast ? 1 : 0;
         case Presentation::Swap: return 0;
-        case Presentation::SwapAged: return BufferPresenter::BackBufferAge(_presenter);
+        case Presentation::SwapAged: return _ring ? _ring->Age() : BufferPresenter::BackBufferAge(_presenter);
     }
     return 0;
 }
@@ -100,10 +115,20 @@ void Window::PresentRects(const std::vector<PixelRect>& rects) {
         _backHoldsLast = true;
         return;
     }
+    if (_ring) {
+        _ring->CopyTo(0, 0, 0);
+        _ring->Swap();
+    }
     SDL_GL_SwapWindow(_window);
 }
 
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+unsigned Window::BackBufferTarget(int width, int height) {
+    if (!_ring) return 0;
+    _ring->Resize(width, height);
+    return _ring->Framebuffer();
+}
 
 void Window::SetNeverSleep(bool on) {
     if (on)
@@ -214,6 +239,7 @@ bool Window::PushKey(const std::string& name, std::string* error) {
 void Window::Present(GLRenderer& renderer) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    renderer.SetWindowFramebuffer(BackBufferTarget(dw, dh));
     renderer.Present(dw, dh);
     PresentRects({PixelRect{0, 0, dw, dh}});
 }

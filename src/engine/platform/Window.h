@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/BufferPresenter.h"
+#include "engine/render/BackBufferRing.h"
 
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     }
     // The size of the window's back buffer in pixels.
     void DrawableSize(int& width, int& height) const;
+    // The GL framebuffer a frame of that size is drawn into: 0, the window's back buffer, or the
+    // current buffer of the ring that stands in for the driver's (PLUMORY_PRESENT=ring<N>).
+    unsigned BackBufferTarget(int width, int height);
     // Keeps the screen from dimming or locking while the game runs.
     void SetNeverSleep(bool on);
 
@@ -91,6 +95,7 @@ private:
     Presentation _presentation = Presentation::Swap;
     BufferPresenter _presenter;
     bool _backHoldsLast = false;   // CopyRects: the back buffer holds the frame on screen
+    std::unique_ptr<BackBufferRing> _ring;  // SwapAged through offscreen buffers
     bool _redrawAll = true;
 };
 

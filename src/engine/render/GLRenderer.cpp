@@ -408,7 +408,7 @@ void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight,
 void GLRenderer::Present(int windowWidth, int windowHeight) {
     if (!_offscreen.fbo || windowWidth <= 0 || windowHeight <= 0) return;
     const Letterbox box = Letterbox::Fit(_offscreen.width, _offscreen.height, windowWidth, windowHeight);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _windowFbo);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -454,7 +454,7 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
         return _windowRects;
     }
     _windowFull = rects.size() == 1 && rects.front() == PixelRect{0, 0, screenWidth, screenHeight};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
     if (_windowFull) {
         // The bars round the letterbox too.
         glDisable(GL_SCISSOR_TEST);
@@ -511,9 +511,10 @@ bool GLRenderer::ReadPixels(ImageData& out) {
 
 bool GLRenderer::ReadWindowPixels(int windowWidth, int windowHeight, ImageData& out) {
     if (windowWidth <= 0 || windowHeight <= 0) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
+    glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     ReadFramebuffer(windowWidth, windowHeight, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
@@ -521,7 +522,7 @@ bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData&
     if (!_lastList || windowWidth <= 0 || windowHeight <= 0) return false;
     // Into the back buffer itself: another target of another pixel format may round blends
     // differently.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
@@ -529,8 +530,9 @@ bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData&
     const Letterbox box = Letterbox::Fit(_lastWidth, _lastHeight, windowWidth, windowHeight);
     DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, box, {PixelRect{0, 0, _lastWidth, _lastHeight}},
               nullptr);
-    glReadBuffer(GL_BACK);
+    glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     ReadFramebuffer(windowWidth, windowHeight, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     // The next window frame is drawn whole (the window was resized or exposed, or something else
     // drew into it).
     void InvalidateWindow() { _damage.Invalidate(); }
+    // The framebuffer that stands for the window's back buffer: 0, the window's own (by default),
+    // or an offscreen one that a presenter rotates as a driver rotates its buffers.
+    void SetWindowFramebuffer(unsigned framebuffer) { _windowFbo = framebuffer; }
     // Whether the last RenderToWindow drew the whole window.
     bool LastWindowFrameWasFull() const { return _windowFull; }
 
@@ -110,6 +113,7 @@ private:
     std::vector<PixelRect> _windowRects;
     bool _windowFull = false;
     Letterbox _windowBox;
+    unsigned _windowFbo = 0;
     int _windowWidth = 0, _windowHeight = 0;
     // The last window frame, for screenshots and the reference.
     const DrawList* _lastList = nullptr;
