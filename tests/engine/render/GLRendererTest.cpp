@@ -7,6 +7,7 @@
 
 #include "engine/assets/ImageData.h"
 #include "engine/platform/Window.h"
+#include "engine/render/BackBufferRing.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/text/GlyphAtlas.h"
 
@@ -152,4 +153,100 @@ TEST_F(GLRendererTest, AScreenshotOfAWindowFrameIsTheWholeFrameAtTheScreensSize)
     EXPECT_EQ(shot.rgba, whole.rgba);
     EXPECT_EQ(Pixel(shot, 20, kH - 20)[2], 255);
     EXPECT_EQ(Pixel(shot, 50, 10)[0], 255) << "the white quad";
+}
+
+namespace {
+
+// A screen-pixel box lies inside the union of rectangles (the window shows the screen 1:1).
+bool Covered(const std::vector<PixelRect>& rects, int x, int y, int w, int h) {
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            bool in = false;
+            for (const PixelRect& r : rects) in = in || (px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h);
+            if (!in) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// Buffers that rotate, as a driver with buffer age gives them: each frame redraws what changed
+// since the picture its back buffer holds, and the result is the frame drawn whole.
+TEST_F(GLRendererTest, ABackBufferOfAKnownAgeGetsTheDamageOfThatManyFramesAndEndsUpAsTheWholeFrame) {
+    constexpr int kSide = 256, kQuad = 16;
+    BackBufferRing ring(6);
+    ring.Resize(kSide, kSide);
+    auto picture = std::make_shared<ImageData>();
+    picture->width = picture->height = 1;
+    picture->rgba = {0, 0, 255, 255};
+    // Frame k shows a blue square at the k-th cell of a 5 x 5 grid over a grey screen.
+    auto cellX = [](int k) { return 8 + 48 * (k % 5); };
+    auto cellY = [](int k) { return 8 + 48 * ((k / 5) % 5); };
+    DrawList list;
+    auto frame = [&](int k) {
+        list.Clear();
+        Quad(list, DrawState{}, 0, 0, kSide, kSide);
+        Quad(list, DrawState{picture}, static_cast<float>(cellX(k)), static_cast<float>(cellY(k)), kQuad, kQuad);
+    };
+    struct Step {
+        int buffer;       // the back buffer the last swap brought
+        int age;          // what it must report
+        bool whole;       // drawn whole
+    };
+    // Ages 0 (a new buffer), 1, 2, the oldest history kept (4) and one older (5).
+    const Step steps[] = {{0, 0, true},  {0, 1, false}, {1, 0, true},  {0, 2, false}, {1, 2, false},
+                          {2, 0, true},  {3, 0, true},  {1, 3, false}, {0, 5, true},  {4, 0, true},
+                          {1, 3, false}, {2, 6, true},  {3, 6, true},  {4, 4, false}};
+    const Color clear{0.2f, 0.2f, 0.2f, 1};
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k) + " on buffer " + std::to_string(steps[k].buffer));
+        ring.SetNext(steps[k].buffer);
+        if (k > 0) ring.Swap();
+        ASSERT_EQ(ring.Current(), steps[k].buffer);
+        ASSERT_EQ(ring.Age(), steps[k].age);
+        frame(static_cast<int>(k));
+        renderer->SetWindowFramebuffer(ring.Framebuffer());
+        const auto rects = renderer->RenderToWindow(list, kSide, kSide, clear, kSide, kSide, ring.Age());
+        EXPECT_EQ(renderer->LastWindowFrameWasFull(), steps[k].whole);
+        if (!steps[k].whole) {
+            // Where the square is and where it was in each frame since the buffer's picture...
+            for (int back = 0; back <= steps[k].age; ++back)
+                EXPECT_TRUE(Covered(rects, cellX(static_cast<int>(k) - back), cellY(static_cast<int>(k) - back), kQuad,
+                                    kQuad))
+                    << back << " frames back";
+            // ...and not where it was before that.
+            const int before = static_cast<int>(k) - steps[k].age - 1;
+            if (before >= 0) EXPECT_FALSE(Covered(rects, cellX(before), cellY(before), kQuad, kQuad));
+        }
+        ImageData drawn, whole;
+        ASSERT_TRUE(renderer->ReadWindowPixels(kSide, kSide, drawn));
+        ASSERT_TRUE(renderer->RedrawWindowWhole(kSide, kSide, whole));
+        ASSERT_EQ(drawn.rgba, whole.rgba);
+    }
+
+    // A resized window: every buffer's picture is lost and the frame is drawn whole; after it the
+    // ages count again.
+    ring.Swap();
+    ring.Resize(kSide, kSide - 40);
+    EXPECT_EQ(ring.Age(), 0);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("after the resize, frame " + std::to_string(k));
+        if (k > 0) {
+            ring.SetNext(ring.Current());
+            ring.Swap();
+            EXPECT_EQ(ring.Age(), 1);
+        }
+        frame(20 + k);
+        renderer->SetWindowFramebuffer(ring.Framebuffer());
+        const auto rects = renderer->RenderToWindow(list, kSide, kSide, clear, ring.Width(), ring.Height(), ring.Age());
+        EXPECT_EQ(renderer->LastWindowFrameWasFull(), k == 0);
+        EXPECT_FALSE(rects.empty());
+        ImageData drawn, whole;
+        ASSERT_TRUE(renderer->ReadWindowPixels(ring.Width(), ring.Height(), drawn));
+        ASSERT_TRUE(renderer->RedrawWindowWhole(ring.Width(), ring.Height(), whole));
+        ASSERT_EQ(drawn.rgba, whole.rgba);
+    }
+    // Nothing changed: nothing drawn, nothing to show, the buffer kept as it is.
+    EXPECT_TRUE(renderer->RenderToWindow(list, kSide, kSide, clear, ring.Width(), ring.Height(), 1).empty());
+    renderer->SetWindowFramebuffer(0);
 }
