@@ -1,5 +1,6 @@
 #include "engine/assets/SpriteAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -25,6 +26,40 @@ bool Numbers(const json& v, size_t n, double* out) {
         out[i] = v[i].get<double>();
     }
     return true;
+}
+
+// Whether every pixel of the page in [x0, x1) x [y0, y1), clipped to the page, has alpha 255.
+// False for a page whose pixels are gone (uploaded and released) or an empty box.
+bool AllOpaque(const ImageData& page, int x0, int y0, int x1, int y1) {
+    if (page.rgba.size() < static_cast<size_t>(page.width) * page.height * 4) return false;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, page.width), y1 = std::min(y1, page.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = page.rgba.data() + (static_cast<size_t>(y) * page.width + x0) * 4 + 3;
+        for (int x = x0; x < x1; ++x, p += 4)
+            if (*p != 255) return false;
+    }
+    return true;
+}
+
+// Works out which parts of the sprite are opaque. Most sprites have a transparent corner, where
+// the scan stops at once.
+void FindOpaqueParts(Sprite& s) {
+    if (!s.page) return;
+    const int x0 = static_cast<int>(std::floor(s.rect.position.x)), y0 = static_cast<int>(std::floor(s.rect.position.y));
+    const int x1 = static_cast<int>(std::ceil(s.rect.position.x + s.rect.size.x));
+    const int y1 = static_cast<int>(std::ceil(s.rect.position.y + s.rect.size.y));
+    // Smooth filtering blends a pixel with its neighbours, so one pixel round the sampled box counts.
+    s.opaque = AllOpaque(*s.page, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    if (s.opaque || !s.border.Any()) {
+        s.opaqueCentre = s.opaque;
+        return;
+    }
+    // Page rows run top to bottom: the top border is at the rectangle's top.
+    const int cx0 = x0 + static_cast<int>(std::floor(s.border.left)), cx1 = x1 - static_cast<int>(std::floor(s.border.right));
+    const int cy0 = y0 + static_cast<int>(std::floor(s.border.top)), cy1 = y1 - static_cast<int>(std::floor(s.border.bottom));
+    s.opaqueCentre = cx1 > cx0 && cy1 > cy0 && AllOpaque(*s.page, cx0 - 1, cy0 - 1, cx1 + 1, cy1 + 1);
 }
 
 }  // namespace
@@ -89,6 +124,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const json& document, std::share
             sprite->border = {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
                               static_cast<float>(b[3])};
         }
+        FindOpaqueParts(*sprite);
         atlas->_sprites[spriteName] = std::move(sprite);
     }
     if (errors.size() != before) return nullptr;

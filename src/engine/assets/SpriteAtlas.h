@@ -24,6 +24,12 @@ struct Sprite {
         float left = 0, bottom = 0, right = 0, top = 0;
         bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
     } border;
+    // Every pixel drawing the sprite can sample is fully opaque: its rectangle and the ring of
+    // pixels round it that smooth filtering reaches. Such a picture drawn in an opaque colour
+    // covers what lies under it, so it is drawn without blending (the same pixels, less work).
+    bool opaque = false;
+    // The same for the nine-slice centre alone, the ring round it lying in the borders.
+    bool opaqueCentre = false;
 
     // A sprite of a whole picture, pivot at its centre (downloaded pictures).
     static std::shared_ptr<const Sprite> WholeImage(std::shared_ptr<const ImageData> image, std::string name = {});

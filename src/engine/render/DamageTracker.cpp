@@ -47,7 +47,7 @@ uint64_t StateHash(const DrawState& s) {
         h = Mix(h, Bits(m->GetFloat("_Slider"), s.canvasScale));
         h = Mix(h, Bits(s.canvasOrigin.x, s.canvasOrigin.y));
     }
-    h = Mix(h, s.clip.enabled ? 1 : 0);
+    h = Mix(h, (s.clip.enabled ? 1 : 0) | (s.opaque ? 2 : 0));
     if (s.clip.enabled) {
         h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(s.clip.x)) << 32) | static_cast<uint32_t>(s.clip.y));
         h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(s.clip.w)) << 32) | static_cast<uint32_t>(s.clip.h));

@@ -44,4 +44,23 @@ void DrawList::AddTriangles(const DrawState& state, const Vertex* vertices, size
     cmd.indexCount += static_cast<uint32_t>(indexCount);
 }
 
+void DrawList::AddTriangles(const DrawState& state, const DrawState& opaqueState, const Vertex* vertices,
+                            size_t vertexCount, const uint32_t* indices, size_t indexCount, size_t opaqueFirst,
+                            size_t opaqueCount) {
+    if (state.clip.Empty() || indexCount == 0) return;
+    opaqueFirst = std::min(opaqueFirst, indexCount);
+    opaqueCount = std::min(opaqueCount, indexCount - opaqueFirst);
+    const auto base = static_cast<uint32_t>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    auto run = [&](const DrawState& s, size_t from, size_t to) {
+        if (to <= from) return;
+        DrawCommand& cmd = CommandFor(s);
+        for (size_t i = from; i < to; ++i) _indices.push_back(base + indices[i]);
+        cmd.indexCount += static_cast<uint32_t>(to - from);
+    };
+    run(state, 0, opaqueFirst);
+    run(opaqueState, opaqueFirst, opaqueFirst + opaqueCount);
+    run(state, opaqueFirst + opaqueCount, indexCount);
+}
+
 }  // namespace Engine

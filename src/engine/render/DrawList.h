@@ -38,6 +38,9 @@ struct DrawState {
     // How canvas units map to screen pixels, for shaders that work in canvas units.
     float canvasScale = 1;
     Vec2 canvasOrigin;  // the screen pixel of the canvas origin
+    // Every fragment comes out fully opaque (opaque texels in an opaque colour, a shader that
+    // keeps alpha): drawn without blending, which gives the same pixels for less work.
+    bool opaque = false;
     bool operator==(const DrawState&) const = default;
 };
 
@@ -57,6 +60,10 @@ public:
     // Triangles indexing into `vertices`.
     void AddTriangles(const DrawState& state, const Vertex* vertices, size_t vertexCount, const uint32_t* indices,
                       size_t indexCount);
+    // The same, the indices [opaqueFirst, opaqueFirst + opaqueCount) drawn with `opaqueState`:
+    // one run of the geometry in another batch, its vertices stored once.
+    void AddTriangles(const DrawState& state, const DrawState& opaqueState, const Vertex* vertices, size_t vertexCount,
+                      const uint32_t* indices, size_t indexCount, size_t opaqueFirst, size_t opaqueCount);
 
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }

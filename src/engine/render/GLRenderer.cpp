@@ -355,6 +355,7 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
         glClear(GL_COLOR_BUFFER_BIT);
         if (!any) continue;
         const Program* current = nullptr;
+        bool blending = true;
         const auto& commands = list.Commands();
         for (size_t i = 0; i < commands.size(); ++i) {
             const DrawCommand& cmd = commands[i];
@@ -381,6 +382,16 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
                 glUniform1f(p.canvasScale, cmd.state.canvasScale);
                 glUniform2f(p.canvasOrigin, cmd.state.canvasOrigin.x, cmd.state.canvasOrigin.y);
             }
+            // An opaque run covers what is under it: blending would give the same pixels, slower.
+            const bool blend = !cmd.state.opaque || m->Shader() == ShaderKind::Circle;
+            if (blend != blending) {
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                blending = blend;
+            }
+            if (!blend) ++_stats.unblendedDrawCalls;
             glBindTexture(GL_TEXTURE_2D, TextureId(cmd.state.texture.get()));
             glScissor(scissor.x, scissor.y, scissor.w, scissor.h);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
@@ -388,6 +399,7 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
             ++_stats.drawCalls;
             _stats.triangles += static_cast<int>(cmd.indexCount / 3);
         }
+        if (!blending) glEnable(GL_BLEND);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -14,6 +14,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int textureUploads = 0;
+    int unblendedDrawCalls = 0;  // draw calls of opaque runs, drawn without blending
 };
 
 // Draws a frame's draw list. The GL renderer draws into the game's screen (a framebuffer of the

@@ -99,6 +99,7 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, const Ca
             if (!c->IsActiveAndEnabled()) continue;
             if (c->GetDrawRole() == Component::DrawRole::Graphic) {
                 const auto& graphic = static_cast<const Graphic&>(*c);
+                _mesh.opaqueFirst = _mesh.opaqueCount = 0;  // only a graphic that knows says so
                 graphic.PopulateMeshUnder(_mesh, nearestCanvas);
                 if (_mesh.indices.empty()) continue;
                 const Material* material =
@@ -107,6 +108,7 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, const Ca
             } else if (c->GetDrawRole() == Component::DrawRole::WorldMesh) {
                 // Geometry already in world space (particles and trails): untinted, default material.
                 static_cast<const WorldMeshSource&>(*c).BuildWorldMesh(_mesh);
+                _mesh.opaqueFirst = _mesh.opaqueCount = 0;
                 if (_mesh.indices.empty()) continue;
                 Place(_worldToCanvas, Color::White(), alpha, Material::Default().get(), clip, out);
             }
@@ -114,6 +116,12 @@ void CanvasRenderer::Walk(const Node* node, float alpha, ClipRect clip, const Ca
     }
     for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->GetChild(i), alpha, clip, nearestCanvas, out);
 }
+
+// Screen pixels an opaque run must cover to be drawn as a batch of its own without blending. In
+// Mesa's software GL a pixel drawn without blending costs about 1.2 ns less and a batch that
+// switches blending about 30 us more (bench_fill), so a smaller run would cost more than it saves,
+// unless it covers what was drawn before it, which the driver then drops.
+constexpr float kOpaqueRunMinArea = 160 * 160;
 
 void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, const Material* material,
                            const ClipRect& clip, DrawList& out) {
@@ -145,7 +153,31 @@ void CanvasRenderer::Place(const Affine2& toCanvas, Color tint, float alpha, con
     state.clip = clip;
     state.canvasScale = scale;
     state.canvasOrigin = origin;
-    out.AddTriangles(state, _vertices.data(), _vertices.size(), _mesh.indices.data(), _mesh.indices.size());
+    // The run of opaque texels needs no blending where every vertex colour is opaque too and the
+    // shader keeps the alpha (the circle cut-out does not). A run of its own breaks the batch, so
+    // only one that covers enough screen to pay for a draw call gets it.
+    const size_t first = std::min<size_t>(_mesh.opaqueFirst, _mesh.indices.size());
+    const size_t end = std::min<size_t>(first + _mesh.opaqueCount, _mesh.indices.size());
+    bool opaque = end > first && material->Shader() != ShaderKind::Circle;
+    float area = 0;
+    for (size_t i = first; opaque && i + 2 < end; i += 3) {
+        const uint32_t a = _mesh.indices[i], b = _mesh.indices[i + 1], c = _mesh.indices[i + 2];
+        if (a >= _vertices.size() || b >= _vertices.size() || c >= _vertices.size()) {
+            opaque = false;
+            break;
+        }
+        const Vertex &va = _vertices[a], &vb = _vertices[b], &vc = _vertices[c];
+        opaque = va.a == 255 && vb.a == 255 && vc.a == 255;
+        area += std::abs((vb.x - va.x) * (vc.y - va.y) - (vc.x - va.x) * (vb.y - va.y)) * 0.5f;
+    }
+    if (!opaque || !(area >= kOpaqueRunMinArea)) {
+        out.AddTriangles(state, _vertices.data(), _vertices.size(), _mesh.indices.data(), _mesh.indices.size());
+        return;
+    }
+    DrawState opaqueState = state;
+    opaqueState.opaque = true;
+    out.AddTriangles(state, opaqueState, _vertices.data(), _vertices.size(), _mesh.indices.data(), _mesh.indices.size(),
+                     first, end - first);
 }
 
 }  // namespace Engine

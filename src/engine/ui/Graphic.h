@@ -28,12 +28,16 @@ struct UIMesh {
     std::vector<uint32_t> indices;
     std::shared_ptr<const ImageData> texture;  // null: plain white
     uint64_t textureVersion = 0;
+    // Indices [opaqueFirst, opaqueFirst + opaqueCount) sample only fully opaque texels; drawn in
+    // an opaque colour they need no blending.
+    uint32_t opaqueFirst = 0, opaqueCount = 0;
 
     void Clear() {
         vertices.clear();
         indices.clear();
         texture.reset();
         textureVersion = 0;
+        opaqueFirst = opaqueCount = 0;
     }
     // Corners in order lower-left, upper-left, upper-right, lower-right.
     void AddQuad(const UIVertex (&corners)[4]);

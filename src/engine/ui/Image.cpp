@@ -58,6 +58,11 @@ void Image::PopulateMesh(UIMesh& mesh) const {
             break;
         case Type::Filled: Filled(mesh, r, uv); break;
     }
+    // Plain white, or a sprite opaque all over: whatever part of it is drawn covers what is under.
+    if (!_sprite || _sprite->opaque) {
+        mesh.opaqueFirst = 0;
+        mesh.opaqueCount = static_cast<uint32_t>(mesh.indices.size());
+    }
 }
 
 void Image::Simple(UIMesh& mesh, Rect r, Rect uv) const {
@@ -86,12 +91,22 @@ void Image::Sliced(UIMesh& mesh, Rect r, Rect uv) const {
     const float sw = s.rect.size.x, sh = s.rect.size.y;
     const float fu[4] = {0, s.border.left / sw, 1 - s.border.right / sw, 1};
     const float fv[4] = {0, s.border.bottom / sh, 1 - s.border.top / sh, 1};
+    auto piece = [&](int ix, int iy) {
+        if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) return false;
+        auto at = [&](int x, int y) -> UIVertex { return {{xs[x], ys[y]}, UVAt(uv, fu[x], fv[y]), c}; };
+        mesh.AddQuad({at(ix, iy), at(ix, iy + 1), at(ix + 1, iy + 1), at(ix + 1, iy)});
+        return true;
+    };
+    // An opaque centre goes first, so that it is one run drawn without blending; the pieces never
+    // overlap, so their order changes no pixel.
+    const bool centreFirst = s.opaqueCentre && !s.opaque;
+    if (centreFirst && piece(1, 1)) {
+        mesh.opaqueFirst = static_cast<uint32_t>(mesh.indices.size() - 6);
+        mesh.opaqueCount = 6;
+    }
     for (int iy = 0; iy < 3; ++iy)
-        for (int ix = 0; ix < 3; ++ix) {
-            if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-            auto at = [&](int x, int y) -> UIVertex { return {{xs[x], ys[y]}, UVAt(uv, fu[x], fv[y]), c}; };
-            mesh.AddQuad({at(ix, iy), at(ix, iy + 1), at(ix + 1, iy + 1), at(ix + 1, iy)});
-        }
+        for (int ix = 0; ix < 3; ++ix)
+            if (!(centreFirst && ix == 1 && iy == 1)) piece(ix, iy);
 }
 
 void Image::Filled(UIMesh& mesh, Rect r, Rect uv) const {

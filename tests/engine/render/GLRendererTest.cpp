@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/BackBufferRing.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/text/GlyphAtlas.h"
 
 using namespace Engine;
@@ -249,4 +250,46 @@ TEST_F(GLRendererTest, ABackBufferOfAKnownAgeGetsTheDamageOfThatManyFramesAndEnd
     // Nothing changed: nothing drawn, nothing to show, the buffer kept as it is.
     EXPECT_TRUE(renderer->RenderToWindow(list, kSide, kSide, clear, ring.Width(), ring.Height(), 1).empty());
     renderer->SetWindowFramebuffer(0);
+}
+
+// A run marked opaque is drawn with blending off, and gives exactly the pixels blending gives;
+// a picture with a translucent texel would not, which is why only opaque runs are marked.
+TEST_F(GLRendererTest, AnOpaqueRunDrawnWithoutBlendingEqualsItsBlendedPicture) {
+    auto picture = [](uint8_t alpha) {
+        auto p = std::make_shared<ImageData>();
+        p->width = p->height = 2;
+        p->rgba = {250, 20, 30, 255, 10, 200, 40, 255, 30, 60, 220, 255, 128, 128, 0, alpha};
+        return std::shared_ptr<const ImageData>(p);
+    };
+    const auto opaque = picture(255), translucent = picture(100);
+    auto grey = Material::Create("UI/Default Grey");
+    auto draw = [&](const std::shared_ptr<const ImageData>& texture, bool markOpaque, const Material* material) {
+        DrawList list;
+        Vertex v[4];
+        // A translucent backdrop, so that anything blended wrongly shows.
+        const float xs[4] = {0, 0, kW, kW}, ys[4] = {0, kH, kH, 0};
+        for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], 0, 0, 40, 90, 200, 120};
+        list.AddQuad(DrawState{}, v);
+        DrawState state{texture};
+        state.material = material;
+        state.opaque = markOpaque;
+        // The 2 x 2 picture stretched over most of the screen, smoothly filtered, in a colour.
+        const float px[4] = {5, 5, 57, 57}, py[4] = {3, 61, 61, 3}, us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 0, 1};
+        for (int i = 0; i < 4; ++i) v[i] = {px[i], py[i], us[i], vs[i], 230, 180, 140, 255};
+        list.AddQuad(state, v);
+        renderer->Render(list, kW, kH, kClear);
+        ImageData frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame.rgba;
+    };
+    for (const Material* material : {static_cast<const Material*>(nullptr), static_cast<const Material*>(grey.get())}) {
+        SCOPED_TRACE(material ? "grey" : "default");
+        const auto blended = draw(opaque, false, material);
+        EXPECT_EQ(renderer->Stats().unblendedDrawCalls, 0);
+        const auto unblended = draw(opaque, true, material);
+        EXPECT_EQ(renderer->Stats().unblendedDrawCalls, 1);
+        EXPECT_EQ(unblended, blended);
+        // The same drawing with one translucent texel: without blending its pixels come out otherwise.
+        EXPECT_NE(draw(translucent, true, material), draw(translucent, false, material));
+    }
 }
