@@ -1,5 +1,6 @@
 #include "gameplay/GameBallBase.h"
 
+#include <bit>
 #include <string>
 
 #include "engine/anim/TrailRenderer.h"
@@ -73,6 +74,28 @@ void GameBallBase::InitWithData(const BallConfig& config, int uid, bool smooth) 
     UID = uid;
     SetName("ball_" + std::to_string(uid));
     UpdateSkin(smooth);
+    UpdateStayFilter();
+}
+
+uint32_t GameBallBase::StayCategoryOf(int value) {
+    // One bit a value, above the default category that every other collider keeps; values share
+    // a bit only when there are more than 31 of them (they then hear each other's stays too).
+    const auto v = static_cast<uint32_t>(value);
+    const int index = value > 0 && std::has_single_bit(v) ? std::countr_zero(v) : static_cast<int>(v % 31u);
+    return Engine::Collider2D::kDefaultCategory << (1 + index % 31);
+}
+
+void GameBallBase::SetDropProtected(bool on) {
+    _dropProtected = on;
+    UpdateStayFilter();
+}
+
+void GameBallBase::UpdateStayFilter() {
+    Engine::CircleCollider2D* collider = _collider.Get();
+    if (!collider) return;
+    const uint32_t category = StayCategoryOf(Value());
+    collider->SetStayFilter(category, _dropProtected ? Engine::Collider2D::kEveryCategory
+                                                     : Engine::Collider2D::kDefaultCategory | category);
 }
 
 void GameBallBase::SetOwnTrail(bool on) {
@@ -147,7 +170,7 @@ void GameBallBase::SetTrailsEmitting(bool on) {
 
 void GameBallBase::StartDrop() {
     SetPhysicsEnabled(true);
-    _dropProtected = true;
+    SetDropProtected(true);
 }
 
 void GameBallBase::SetTop() {

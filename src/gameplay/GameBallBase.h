@@ -57,7 +57,12 @@ public:
     Engine::CircleCollider2D* Collider() const { return _collider.Get(); }
 
     bool DropProtected() const { return _dropProtected; }
-    void SetDropProtected(bool on) { _dropProtected = on; }
+    void SetDropProtected(bool on);
+    // The stay filter of a ball's collider: a ball hears the stays of every collider that is not
+    // a ball (the floor's hold the pile still) and of balls of its own value (they may merge);
+    // while it is protected it hears every ball, since its first touch ends the protection. The
+    // stays it does not hear are those the controller would turn away.
+    static uint32_t StayCategoryOf(int value);
     bool WillDisposed() const { return _willDisposed; }
     // On the controller's list of balls on the board (from its fetch until it goes back to the pool).
     bool OnBoard() const { return _onBoard; }
@@ -94,6 +99,7 @@ private:
     void OnContact(int code, const Engine::Collision2D& collision);
     void OnTrigger(int code, Engine::Collider2D* other);
     void SetOwnTrail(bool on);
+    void UpdateStayFilter();
     void SetTrailsEmitting(bool on);
 
     BallConfig _config;

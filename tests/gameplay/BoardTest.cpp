@@ -1,9 +1,13 @@
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "BoardFixture.h"
 #include "audio/SFXPath.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactReceiver2D.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -534,4 +538,57 @@ TEST_F(BoardFixture, SavedBallsLyingDeepInOtherSavedBallsAreLeftOut) {
     EXPECT_EQ(back, (std::vector<Engine::Vec2>{saved[0].GetLocalPosition(), saved[1].GetLocalPosition(),
                                                saved[4].GetLocalPosition(), saved[5].GetLocalPosition()}));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "2 saved balls lying deep in other saved balls were left out"));
+}
+
+namespace {
+
+// Counts the contact calls a ball hears, by kind and by what it touched.
+struct HeardContacts : Engine::ContactReceiver2D {
+    int stays[2] = {0, 0};  // [0] the floor, [1] balls
+    int ballEnters = 0;
+    static bool IsBall(const Engine::Collision2D& c) { return c.Collider() && c.Collider()->Owner<GameBallBase>(); }
+    void OnCollisionEnter2D(const Engine::Collision2D& c) override { ballEnters += IsBall(c); }
+    void OnCollisionStay2D(const Engine::Collision2D& c) override { ++stays[IsBall(c) ? 1 : 0]; }
+};
+
+}  // namespace
+
+// The stays of a resting pile come to a ball only where they can matter: from the floor (which
+// holds the pile still), from a ball of its own value (they may merge) and, while it is
+// protected, from any ball (its first touch ends the protection). A ball of another value is
+// heard when it comes and goes, not while it lies there.
+TEST_F(BoardFixture, ABallHearsTheStaysOfTheFloorOfItsValueAndWhileProtectedOfEveryBall) {
+    StartBoard(3);
+    // Side by side on the floor, their colliders touching.
+    GameBallBase* four = Spawn(4, 0, RestY(4));
+    GameBallBase* eight = Spawn(8, 0, RestY(8));
+    four->SetLocalPosition({-four->Collider()->Radius() + 0.5f, RestY(4)});
+    eight->SetLocalPosition({eight->Collider()->Radius() - 0.5f, RestY(8)});
+    auto* heardFour = four->GetNode()->AddComponent<HeardContacts>();
+    auto* heardEight = eight->GetNode()->AddComponent<HeardContacts>();
+    runtime.RunFor(0.2);
+    ASSERT_EQ(heardFour->ballEnters, 1) << "the two balls touch";
+    EXPECT_EQ(heardEight->ballEnters, 1);
+    EXPECT_GT(heardFour->stays[0], 0);
+    EXPECT_GT(heardEight->stays[0], 0);
+    EXPECT_EQ(heardFour->stays[1], 0) << "a ball of another value lying there changes nothing";
+    EXPECT_EQ(heardEight->stays[1], 0);
+
+    four->SetDropProtected(true);
+    runtime.Frame(1.0 / 60);
+    EXPECT_GT(heardFour->stays[1], 0) << "a protected ball hears every ball it touches";
+    EXPECT_EQ(heardEight->stays[1], 0);
+    EXPECT_FALSE(four->DropProtected()) << "and the touch ends its protection";
+    EXPECT_FALSE(haptics.empty()) << "with the hit feedback";
+    EXPECT_EQ(Simulated().size(), 2u);
+}
+
+TEST_F(BoardFixture, EveryBallValueHasAStayCategoryOfItsOwn) {
+    std::set<uint32_t> seen;
+    for (const BallConfig& row : GameConfig::Instance()->balls.datas) {
+        const uint32_t category = GameBallBase::StayCategoryOf(row.value);
+        EXPECT_EQ(std::popcount(category), 1) << row.value;
+        EXPECT_EQ(category & Engine::Collider2D::kDefaultCategory, 0u) << "never the floor's and the walls'";
+        EXPECT_TRUE(seen.insert(category).second) << "value " << row.value << " shares its category";
+    }
 }
