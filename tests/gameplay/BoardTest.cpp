@@ -544,40 +544,50 @@ namespace {
 
 // Counts the contact calls a ball hears, by kind and by what it touched.
 struct HeardContacts : Engine::ContactReceiver2D {
-    int stays[2] = {0, 0};  // [0] the floor, [1] balls
-    int ballEnters = 0;
-    static bool IsBall(const Engine::Collision2D& c) { return c.Collider() && c.Collider()->Owner<GameBallBase>(); }
-    void OnCollisionEnter2D(const Engine::Collision2D& c) override { ballEnters += IsBall(c); }
-    void OnCollisionStay2D(const Engine::Collision2D& c) override { ++stays[IsBall(c) ? 1 : 0]; }
+    enum Touched { kFloor, kBall, kWall };
+    int stays[3] = {0, 0, 0};
+    int enters[3] = {0, 0, 0};
+    static Touched Of(const Engine::Collision2D& c) {
+        if (c.Collider() && c.Collider()->Owner<GameBallBase>()) return kBall;
+        return GameBallBase::IsGround(c.GetNode()) ? kFloor : kWall;
+    }
+    void OnCollisionEnter2D(const Engine::Collision2D& c) override { ++enters[Of(c)]; }
+    void OnCollisionStay2D(const Engine::Collision2D& c) override { ++stays[Of(c)]; }
 };
 
 }  // namespace
 
 // The stays of a resting pile come to a ball only where they can matter: from the floor (which
 // holds the pile still), from a ball of its own value (they may merge) and, while it is
-// protected, from any ball (its first touch ends the protection). A ball of another value is
-// heard when it comes and goes, not while it lies there.
+// protected, from any ball (its first touch ends the protection). A wall, or a ball of another
+// value, is heard when it comes and goes, not while it lies there.
 TEST_F(BoardFixture, ABallHearsTheStaysOfTheFloorOfItsValueAndWhileProtectedOfEveryBall) {
+    using H = HeardContacts;
     StartBoard(3);
-    // Side by side on the floor, their colliders touching.
+    const auto box = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(box);
+    // Side by side on the floor against the left wall, their colliders touching.
     GameBallBase* four = Spawn(4, 0, RestY(4));
     GameBallBase* eight = Spawn(8, 0, RestY(8));
-    four->SetLocalPosition({-four->Collider()->Radius() + 0.5f, RestY(4)});
-    eight->SetLocalPosition({eight->Collider()->Radius() - 0.5f, RestY(8)});
-    auto* heardFour = four->GetNode()->AddComponent<HeardContacts>();
-    auto* heardEight = eight->GetNode()->AddComponent<HeardContacts>();
+    const float x4 = box->Min().x + four->Collider()->Radius() - 0.5f;
+    four->SetLocalPosition({x4, RestY(4)});
+    eight->SetLocalPosition({x4 + four->Collider()->Radius() + eight->Collider()->Radius() - 0.5f, RestY(8)});
+    auto* heardFour = four->GetNode()->AddComponent<H>();
+    auto* heardEight = eight->GetNode()->AddComponent<H>();
     runtime.RunFor(0.2);
-    ASSERT_EQ(heardFour->ballEnters, 1) << "the two balls touch";
-    EXPECT_EQ(heardEight->ballEnters, 1);
-    EXPECT_GT(heardFour->stays[0], 0);
-    EXPECT_GT(heardEight->stays[0], 0);
-    EXPECT_EQ(heardFour->stays[1], 0) << "a ball of another value lying there changes nothing";
-    EXPECT_EQ(heardEight->stays[1], 0);
+    ASSERT_EQ(heardFour->enters[H::kBall], 1) << "the two balls touch";
+    ASSERT_EQ(heardFour->enters[H::kWall], 1) << "the 4 touches the wall";
+    EXPECT_EQ(heardEight->enters[H::kBall], 1);
+    EXPECT_GT(heardFour->stays[H::kFloor], 0);
+    EXPECT_GT(heardEight->stays[H::kFloor], 0);
+    EXPECT_EQ(heardFour->stays[H::kWall], 0) << "a wall it rests against changes nothing";
+    EXPECT_EQ(heardFour->stays[H::kBall], 0) << "nor does a ball of another value lying there";
+    EXPECT_EQ(heardEight->stays[H::kBall], 0);
 
     four->SetDropProtected(true);
     runtime.Frame(1.0 / 60);
-    EXPECT_GT(heardFour->stays[1], 0) << "a protected ball hears every ball it touches";
-    EXPECT_EQ(heardEight->stays[1], 0);
+    EXPECT_GT(heardFour->stays[H::kBall], 0) << "a protected ball hears every ball it touches";
+    EXPECT_EQ(heardEight->stays[H::kBall], 0);
     EXPECT_FALSE(four->DropProtected()) << "and the touch ends its protection";
     EXPECT_FALSE(haptics.empty()) << "with the hit feedback";
     EXPECT_EQ(Simulated().size(), 2u);
@@ -588,7 +598,8 @@ TEST_F(BoardFixture, EveryBallValueHasAStayCategoryOfItsOwn) {
     for (const BallConfig& row : GameConfig::Instance()->balls.datas) {
         const uint32_t category = GameBallBase::StayCategoryOf(row.value);
         EXPECT_EQ(std::popcount(category), 1) << row.value;
-        EXPECT_EQ(category & Engine::Collider2D::kDefaultCategory, 0u) << "never the floor's and the walls'";
+        EXPECT_EQ(category & (Engine::Collider2D::kDefaultCategory | GameBallBase::kQuietStayCategory), 0u)
+            << "never the floor's nor the walls'";
         EXPECT_TRUE(seen.insert(category).second) << "value " << row.value << " shares its category";
     }
 }
