@@ -1,5 +1,6 @@
 #include "gameplay/GameBallBase.h"
 
+#include <bit>
 #include <string>
 
 #include "engine/anim/TrailRenderer.h"
@@ -73,6 +74,30 @@ void GameBallBase::InitWithData(const BallConfig& config, int uid, bool smooth) 
     UID = uid;
     SetName("ball_" + std::to_string(uid));
     UpdateSkin(smooth);
+    UpdateStayFilter();
+}
+
+uint32_t GameBallBase::StayCategoryOf(int value) {
+    // One bit a value, above the default and the quiet categories; values share a bit only when
+    // there are more than 30 of them (they then hear each other's stays too).
+    const auto v = static_cast<uint32_t>(value);
+    const int index = value > 0 && std::has_single_bit(v) ? std::countr_zero(v) : static_cast<int>(v % 30u);
+    return Engine::Collider2D::kDefaultCategory << (2 + index % 30);
+}
+
+bool GameBallBase::IsGround(const Engine::Node* node) { return NameHas(node, "wall_ground"); }
+
+void GameBallBase::SetDropProtected(bool on) {
+    _dropProtected = on;
+    UpdateStayFilter();
+}
+
+void GameBallBase::UpdateStayFilter() {
+    Engine::CircleCollider2D* collider = _collider.Get();
+    if (!collider) return;
+    const uint32_t category = StayCategoryOf(Value());
+    collider->SetStayFilter(category, _dropProtected ? Engine::Collider2D::kEveryCategory & ~kQuietStayCategory
+                                                     : Engine::Collider2D::kDefaultCategory | category);
 }
 
 void GameBallBase::SetOwnTrail(bool on) {
@@ -147,7 +172,7 @@ void GameBallBase::SetTrailsEmitting(bool on) {
 
 void GameBallBase::StartDrop() {
     SetPhysicsEnabled(true);
-    _dropProtected = true;
+    SetDropProtected(true);
 }
 
 void GameBallBase::SetTop() {
@@ -255,7 +280,7 @@ void GameBallBase::OnContact(int code, const Engine::Collision2D& collision) {
     const Engine::Collider2D* touched = collision.Collider();
     GameBallBase* otherBall = touched ? touched->Owner<GameBallBase>() : nullptr;
     const bool ball = otherBall != nullptr;
-    const bool ground = !ball && NameHas(collision.GetNode(), "wall_ground");
+    const bool ground = !ball && IsGround(collision.GetNode());
     GameController* controller = Controller.Get();
     if (ball && code == CollisionListener::K_ON_COLLISION_ENTER) {
         _onGoundTime = 0;

@@ -4,13 +4,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "framework/ui/ViewBase.h"
 #include "config/BallConfig.h"
 
 namespace Engine {
 class CircleCollider2D;
-class Collider2D;
 class Image;
 class Material;
 class Node;
@@ -57,7 +57,17 @@ public:
     Engine::CircleCollider2D* Collider() const { return _collider.Get(); }
 
     bool DropProtected() const { return _dropProtected; }
-    void SetDropProtected(bool on) { _dropProtected = on; }
+    void SetDropProtected(bool on);
+
+    // The stay filter of a ball's collider: a ball hears the stays of the floor (they hold the
+    // pile still) and of balls of its own value (they may merge); while it is protected it hears
+    // every ball, since its first touch ends the protection. It does not hear the level's walls
+    // and bounds (kQuietStayCategory) nor balls of other values: nothing would come of those.
+    // Colliders the level does not sort stay in the default category, which every ball hears.
+    static constexpr uint32_t kQuietStayCategory = Engine::Collider2D::kDefaultCategory << 1;
+    static uint32_t StayCategoryOf(int value);
+    // The floor a ball rests on, told by its name.
+    static bool IsGround(const Engine::Node* node);
     bool WillDisposed() const { return _willDisposed; }
     // On the controller's list of balls on the board (from its fetch until it goes back to the pool).
     bool OnBoard() const { return _onBoard; }
@@ -94,6 +104,7 @@ private:
     void OnContact(int code, const Engine::Collision2D& collision);
     void OnTrigger(int code, Engine::Collider2D* other);
     void SetOwnTrail(bool on);
+    void UpdateStayFilter();
     void SetTrailsEmitting(bool on);
 
     BallConfig _config;

@@ -310,6 +310,8 @@ private:
     Engine::Vec3 _startPos = kStartPos;
     std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
     std::shared_ptr<const Engine::SpriteAtlas> _atlas;
+    // A ball's sprites by value, each found in the atlas once (a ball is reskinned at every upgrade).
+    mutable std::unordered_map<int, std::shared_ptr<const Engine::Sprite>> _ballSprites, _numberSprites;
     std::shared_ptr<const GameConfig> _gameConfig;  // held: the level and ball rows point into it
     const LevelConfig* _levelConfig = nullptr;  // the level on the board, a row of _gameConfig
     Engine::Ref<GameLevelBase> _curGameLevel;

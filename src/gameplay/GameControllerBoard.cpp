@@ -113,12 +113,25 @@ std::shared_ptr<const Engine::Sprite> GameController::GetSprite(const std::strin
     return _atlas ? _atlas->GetSprite(name) : nullptr;
 }
 
+namespace {
+
+template <class Find>
+std::shared_ptr<const Engine::Sprite> Kept(std::unordered_map<int, std::shared_ptr<const Engine::Sprite>>& kept,
+                                          int value, Find find) {
+    if (auto it = kept.find(value); it != kept.end()) return it->second;
+    auto sprite = find();
+    if (sprite) kept.emplace(value, sprite);  // a missing one is asked again (and reported) next time
+    return sprite;
+}
+
+}  // namespace
+
 std::shared_ptr<const Engine::Sprite> GameController::GetBallSprite(int value) const {
-    return GetSprite("ball_n" + std::to_string(value) + "a");
+    return Kept(_ballSprites, value, [&] { return GetSprite("ball_n" + std::to_string(value) + "a"); });
 }
 
 std::shared_ptr<const Engine::Sprite> GameController::GetNumberSprite(int value) const {
-    return GetSprite("txt_" + std::to_string(value));
+    return Kept(_numberSprites, value, [&] { return GetSprite("txt_" + std::to_string(value)); });
 }
 
 // ---------------------------------------------------------------- physics parameters

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "framework/res/ResMan.h"
+#include "gameplay/GameBallBase.h"
 #include "config/G.h"
 
 namespace Game {
@@ -47,6 +49,11 @@ void GameLevelBase::OnCreateOver() {
     if (Engine::Node* anchor = _anchorDrop.Get()) _enterPos = anchor->LocalPosition().XY();
     _wallLeft = Engine::Ref<Engine::Node>(Find("wall_left"));
     _wallRight = Engine::Ref<Engine::Node>(Find("wall_right"));
+    // A ball resting against a wall or lying in a bound has nothing to do on every step: of the
+    // level's colliders, balls hear only the floor's stays.
+    for (Engine::Collider2D* collider : GetNode()->GetComponentsInChildren<Engine::Collider2D>(true))
+        if (!GameBallBase::IsGround(collider->GetNode()))
+            collider->SetStayFilter(GameBallBase::kQuietStayCategory, collider->StayMask());
 }
 
 std::optional<Engine::Rect> GameLevelBase::Inside(const Engine::Node* frame) const {

@@ -338,7 +338,15 @@ void Vendor::OnSubmitScore(int score, VoidCallback callback) {
     VantaBusiSDK::OnScore(score);
 }
 
-std::optional<GUIInfoData> Vendor::GetGuideTextData() const { return GUIInfoData::Parse(VantaBusiSDK::GetGuideText()); }
+std::optional<GUIInfoData> Vendor::GetGuideTextData() const {
+    std::optional<std::string> text = VantaBusiSDK::GetGuideText();
+    if (!_guideTextRead || text != _guideText) {
+        _guideData = GUIInfoData::Parse(text);
+        _guideText = std::move(text);
+        _guideTextRead = true;
+    }
+    return _guideData;
+}
 std::optional<GUIInfoData> Vendor::GetFruitTextData() const { return GUIInfoData::Parse(VantaBusiSDK::GetFruitTipText()); }
 bool Vendor::GuideWithdrawEnabled() const { return VantaBusiSDK::GetWithdrawGuide(); }
 int Vendor::GuideWithdrawFirstNum() const { return VantaBusiSDK::GetFirstWithdraw(); }

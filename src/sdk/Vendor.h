@@ -141,6 +141,8 @@ public:
     int GetScore() const;
     int GetNextDrawScore() const;
     void OnSubmitScore(int score, VoidCallback callback);
+    // The host's guide texts: asked for every second of play and seldom changed, so the last
+    // text read is remembered with its answer and the same text is not read twice.
     std::optional<GUIInfoData> GetGuideTextData() const;
     std::optional<GUIInfoData> GetFruitTextData() const;
     bool GuideWithdrawEnabled() const;
@@ -198,6 +200,9 @@ private:
     int _sourceIdCombine = 0, _sourceIdLucky = 0, _sourceIdTarget = 0, _sourceIdFloat = 0;
     int _sourceIdCD = 0, _sourceIdCrab = 0, _sourceIdNew = 0, _sourceIdClick = 0;
     std::set<RedPacketType> _enabledRedPackets;
+    mutable bool _guideTextRead = false;
+    mutable std::optional<std::string> _guideText;
+    mutable std::optional<GUIInfoData> _guideData;
 
     std::function<void(float)> onUserMoneyChanged;
     std::function<void(const RedPacketConfig&)> onGetRedPacketConfig;

@@ -1,9 +1,13 @@
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "BoardFixture.h"
 #include "audio/SFXPath.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactReceiver2D.h"
 #include "engine/input/CanvasScaler.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -534,4 +538,68 @@ TEST_F(BoardFixture, SavedBallsLyingDeepInOtherSavedBallsAreLeftOut) {
     EXPECT_EQ(back, (std::vector<Engine::Vec2>{saved[0].GetLocalPosition(), saved[1].GetLocalPosition(),
                                                saved[4].GetLocalPosition(), saved[5].GetLocalPosition()}));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "2 saved balls lying deep in other saved balls were left out"));
+}
+
+namespace {
+
+// Counts the contact calls a ball hears, by kind and by what it touched.
+struct HeardContacts : Engine::ContactReceiver2D {
+    enum Touched { kFloor, kBall, kWall };
+    int stays[3] = {0, 0, 0};
+    int enters[3] = {0, 0, 0};
+    static Touched Of(const Engine::Collision2D& c) {
+        if (c.Collider() && c.Collider()->Owner<GameBallBase>()) return kBall;
+        return GameBallBase::IsGround(c.GetNode()) ? kFloor : kWall;
+    }
+    void OnCollisionEnter2D(const Engine::Collision2D& c) override { ++enters[Of(c)]; }
+    void OnCollisionStay2D(const Engine::Collision2D& c) override { ++stays[Of(c)]; }
+};
+
+}  // namespace
+
+// The stays of a resting pile come to a ball only where they can matter: from the floor (which
+// holds the pile still), from a ball of its own value (they may merge) and, while it is
+// protected, from any ball (its first touch ends the protection). A wall, or a ball of another
+// value, is heard when it comes and goes, not while it lies there.
+TEST_F(BoardFixture, ABallHearsTheStaysOfTheFloorOfItsValueAndWhileProtectedOfEveryBall) {
+    using H = HeardContacts;
+    StartBoard(3);
+    const auto box = controller->CurGameLevel()->Inside(controller->BallNode());
+    ASSERT_TRUE(box);
+    // Side by side on the floor against the left wall, their colliders touching.
+    GameBallBase* four = Spawn(4, 0, RestY(4));
+    GameBallBase* eight = Spawn(8, 0, RestY(8));
+    const float x4 = box->Min().x + four->Collider()->Radius() - 0.5f;
+    four->SetLocalPosition({x4, RestY(4)});
+    eight->SetLocalPosition({x4 + four->Collider()->Radius() + eight->Collider()->Radius() - 0.5f, RestY(8)});
+    auto* heardFour = four->GetNode()->AddComponent<H>();
+    auto* heardEight = eight->GetNode()->AddComponent<H>();
+    runtime.RunFor(0.2);
+    ASSERT_EQ(heardFour->enters[H::kBall], 1) << "the two balls touch";
+    ASSERT_EQ(heardFour->enters[H::kWall], 1) << "the 4 touches the wall";
+    EXPECT_EQ(heardEight->enters[H::kBall], 1);
+    EXPECT_GT(heardFour->stays[H::kFloor], 0);
+    EXPECT_GT(heardEight->stays[H::kFloor], 0);
+    EXPECT_EQ(heardFour->stays[H::kWall], 0) << "a wall it rests against changes nothing";
+    EXPECT_EQ(heardFour->stays[H::kBall], 0) << "nor does a ball of another value lying there";
+    EXPECT_EQ(heardEight->stays[H::kBall], 0);
+
+    four->SetDropProtected(true);
+    runtime.Frame(1.0 / 60);
+    EXPECT_GT(heardFour->stays[H::kBall], 0) << "a protected ball hears every ball it touches";
+    EXPECT_EQ(heardEight->stays[H::kBall], 0);
+    EXPECT_FALSE(four->DropProtected()) << "and the touch ends its protection";
+    EXPECT_FALSE(haptics.empty()) << "with the hit feedback";
+    EXPECT_EQ(Simulated().size(), 2u);
+}
+
+TEST_F(BoardFixture, EveryBallValueHasAStayCategoryOfItsOwn) {
+    std::set<uint32_t> seen;
+    for (const BallConfig& row : GameConfig::Instance()->balls.datas) {
+        const uint32_t category = GameBallBase::StayCategoryOf(row.value);
+        EXPECT_EQ(std::popcount(category), 1) << row.value;
+        EXPECT_EQ(category & (Engine::Collider2D::kDefaultCategory | GameBallBase::kQuietStayCategory), 0u)
+            << "never the floor's nor the walls'";
+        EXPECT_TRUE(seen.insert(category).second) << "value " << row.value << " shares its category";
+    }
 }

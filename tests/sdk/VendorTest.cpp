@@ -321,6 +321,32 @@ TEST_F(VendorTest, DisplayFiguresComeFromTheSeededGenerator) {
     EXPECT_EQ(b.FinalRewardPerBonusNumber(), per);
 }
 
+// The guide texts are asked for every second; each answer follows the host's current text,
+// whatever was read before, also when the text turns malformed or empty and back.
+TEST_F(VendorTest, TheGuideTextsFollowTheHostsTextAsItChanges) {
+    Vendor& v = Started();
+    const struct {
+        std::string text;
+        std::optional<std::string> firstValue;  // none: no guide texts
+    } cases[] = {
+        {R"({"phase":1,"firstValue":"66.5"})", "66.5"},
+        {R"({"phase":1,"firstValue":"66.5"})", "66.5"},
+        {R"({"phase":2,"firstValue":"70"})", "70"},
+        {R"({"phase":2,"firstValue":)", std::nullopt},
+        {"", std::nullopt},
+        {R"({"phase":2,"firstValue":"70"})", "70"},
+    };
+    for (const auto& c : cases) {
+        busi->answers["getGuideBubblesText"] = c.text;
+        const auto data = v.GetGuideTextData();
+        ASSERT_EQ(data.has_value(), c.firstValue.has_value()) << c.text;
+        if (data) {
+            EXPECT_EQ(data->firstValue, c.firstValue) << c.text;
+        }
+    }
+    EXPECT_EQ(busi->CallsOf("getGuideBubblesText").size(), std::size(cases)) << "the host is asked every time";
+}
+
 TEST_F(VendorTest, RemoteBallScoresAskEveryPositionInOrder) {
     Vendor& v = Started();
     busi->answers["getBallScore"] = int32_t{9};

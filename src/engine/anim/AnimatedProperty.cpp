@@ -34,10 +34,22 @@ T* FirstOf(const Node& node) {
     return nullptr;
 }
 
-// A group's alpha fades a whole popup; a lone graphic's alpha fades just itself.
+// A group's alpha fades a whole popup; a lone graphic's alpha fades just itself. Groups and
+// graphics, the usual alpha targets, are told by their draw role without a cast (an animated
+// alpha is written on every frame).
 AlphaTarget* AlphaOf(const Node& node) {
-    if (auto* group = node.GetComponent<CanvasGroup>()) return group;
-    return FirstOf<AlphaTarget>(node);
+    const size_t n = node.ComponentCount();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = node.GetComponentAt(i);
+        if (c->GetDrawRole() == Component::DrawRole::Group && !c->IsDestroying()) return static_cast<CanvasGroup*>(c);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = node.GetComponentAt(i);
+        if (c->IsDestroying()) continue;
+        if (c->GetDrawRole() == Component::DrawRole::Graphic) return static_cast<Graphic*>(c);
+        if (auto* t = dynamic_cast<AlphaTarget*>(c)) return t;
+    }
+    return nullptr;
 }
 
 }  // namespace

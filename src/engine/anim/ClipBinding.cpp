@@ -7,13 +7,13 @@
 namespace Engine {
 
 ClipBinding::ClipBinding(Node& root, std::shared_ptr<const AnimationSet> set, const AnimationClip& clip)
-    : _set(std::move(set)), _clip(&clip), _owner(root.Path()) {
+    : _set(std::move(set)), _clip(&clip) {
     _nodes.reserve(clip.tracks.size());
     _warned.assign(clip.tracks.size(), false);
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         Node* target = root.Find(clip.tracks[i].Path());
         if (!target) {
-            Log::Warning("Animation: clip \"" + clip.name + "\" animates \"" + clip.tracks[i].Path() + "\", which " + _owner +
+            Log::Warning("Animation: clip \"" + clip.name + "\" animates \"" + clip.tracks[i].Path() + "\", which " + root.Path() +
                          " does not have");
             _warned[i] = true;
         }

@@ -35,7 +35,6 @@ private:
     const AnimationClip* _clip = nullptr;
     std::vector<Ref<Node>> _nodes;
     std::vector<bool> _warned;
-    std::string _owner;  // the animated node's path, for log lines
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -47,10 +49,13 @@ public:
     void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
 
     // Drops every point (a pooled effect reused elsewhere must not streak across the screen).
-    void Clear() { _points.clear(); }
-    // For the renderer: oldest first, the newest (at the node) last.
-    const std::deque<TrailPoint>& Points() const { return _points; }
-    size_t PointCount() const { return _points.size(); }
+    void Clear() {
+        _points.clear();
+        _first = 0;
+    }
+    // For the renderer: oldest first, the newest (at the node) last. Valid until the next Advance.
+    std::span<const TrailPoint> Points() const { return {_points.data() + _first, _points.size() - _first}; }
+    size_t PointCount() const { return _points.size() - _first; }
 
     // Ages the points by `delta` seconds and adds one where the node now is; the late update calls it.
     void Advance(double delta);
@@ -60,7 +65,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::deque<TrailPoint> _points;
+    // The points from `_first` on; the ones before it have aged away and their room is taken back
+    // when a new point needs it, so a trail's steady state allocates nothing.
+    std::vector<TrailPoint> _points;
+    size_t _first = 0;
     float _time = 0.5f;
     float _startWidth = 10, _endWidth = 0;
     Color _startColor = Color::White(), _endColor = Color{1, 1, 1, 0};

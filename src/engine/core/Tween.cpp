@@ -493,8 +493,8 @@ int TweenManager::Kill(const Object* target, bool complete) {
     int killed = 0;
     const size_t count = _tweens.size();
     for (size_t i = 0; i < count && i < _tweens.size(); ++i) {
-        auto t = _tweens[i];  // a kill callback may add tweens
-        if (t->killed || t->inSequence || !Targets(*t, target)) continue;
+        if (const TweenCore& seen = *_tweens[i]; seen.killed || seen.inSequence || !Targets(seen, target)) continue;
+        auto t = _tweens[i];  // held: a kill callback may add tweens
         t->KillNow(complete && !t->TargetGone());
         ++killed;
     }

@@ -58,6 +58,22 @@ public:
         return _ownerType == &kOwnerType<T> ? static_cast<T*>(_owner.Get()) : nullptr;
     }
 
+    // Which stay calls reach this collider's receivers. The stay of a touching pair reaches this
+    // side only when the other collider's category shares a bit with this collider's stay mask;
+    // enters and exits always do. Every collider starts in kDefaultCategory hearing every
+    // category, so nothing is held back until a game sorts its colliders; a pair neither side
+    // hears is not even looked at after the step. The filter is read after each step, so a change
+    // made in a contact handler applies from the next step.
+    static constexpr uint32_t kDefaultCategory = 1;
+    static constexpr uint32_t kEveryCategory = ~0u;
+    uint32_t StayCategory() const { return _stayCategory; }
+    uint32_t StayMask() const { return _stayMask; }
+    void SetStayFilter(uint32_t category, uint32_t mask) {
+        _stayCategory = category;
+        _stayMask = mask;
+    }
+    bool HearsStayOf(const Collider2D& other) const { return (_stayMask & other._stayCategory) != 0; }
+
     Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
     bool InSimulation() const { return !_fixtures.empty(); }
     // Whether the collider's shape contains the world point (false while out of the simulation).
@@ -133,6 +149,8 @@ private:
     uint64_t _receiverGeneration = 0;
     Ref<Object> _owner;
     const char* _ownerType = nullptr;
+    uint32_t _stayCategory = kDefaultCategory;
+    uint32_t _stayMask = kEveryCategory;
 };
 
 }  // namespace Engine

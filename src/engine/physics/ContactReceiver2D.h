@@ -14,7 +14,8 @@ class Collision2D;
 // change velocities, switch colliders and body types, resize colliders or destroy nodes.
 //
 // Collision calls: enter on the first step two colliders touch, stay on every later step while
-// they do (not while both bodies sleep: nothing changes between them), exit on the first step
+// they do (not while both bodies sleep: nothing changes between them, nor when the own collider's
+// stay filter does not hear the other, see Collider2D::SetStayFilter), exit on the first step
 // they no longer do (also when one is disabled or destroyed). Trigger calls are the same for
 // pairs where either collider is a trigger; `other` is null in an exit whose collider is gone.
 // Only receivers that are active and enabled are called.

@@ -73,7 +73,10 @@ void ContactTracker::Dispatch() {
         for (const Collider2D::ContactLink& link : c->_links) {
             if (link.fresh) continue;
             if (!link.bodies[0]->IsAwake() && !link.bodies[1]->IsAwake()) continue;  // both asleep: nothing new
-            Snapshot(_stays, Kind::Stay, link.trigger, c, link.other, link.contact);
+            const bool hearOwn = c->HearsStayOf(*link.other);
+            const bool hearOther = link.other->HearsStayOf(*c);
+            if (!hearOwn && !hearOther) continue;
+            Snapshot(_stays, Kind::Stay, link.trigger, c, link.other, link.contact, hearOwn, hearOther);
         }
     }
 
@@ -98,11 +101,11 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b,
-                              b2Contact* only) {
-    const bool toA = a && !a->Receivers().empty();
-    const bool toB = b && !b->Receivers().empty();
+                              b2Contact* only, bool hearA, bool hearB) {
+    const bool toA = hearA && a && !a->Receivers().empty();
+    const bool toB = hearB && b && !b->Receivers().empty();
     if (!toA && !toB) return;
-    Event e{kind, trigger, a, b, static_cast<uint32_t>(_points.size()), 0, {}, {}, nullptr};
+    Event e{kind, trigger, hearA, hearB, a, b, static_cast<uint32_t>(_points.size()), 0, {}, {}, nullptr};
     if (!trigger && kind != Kind::Exit && a && b) {
         if (only) {
             e.contact = only;  // taken when a handler asks, or before the contact ends
@@ -176,8 +179,8 @@ void ContactTracker::FillPoints(const Collision2D& record) {
 }
 
 void ContactTracker::Deliver(const Event& e) {
-    DeliverTo(e.a, e.b, e, true);
-    DeliverTo(e.b, e.a, e, false);
+    if (e.toA) DeliverTo(e.a, e.b, e, true);
+    if (e.toB) DeliverTo(e.b, e.a, e, false);
 }
 
 void ContactTracker::DeliverTo(Collider2D* own, Collider2D* other, const Event& e, bool ownIsA) {

@@ -45,6 +45,7 @@ private:
     struct Event {
         Kind kind;
         bool trigger;
+        bool toA, toB;  // whether each side hears it (a stay held back by a stay filter does not)
         Collider2D* a;
         Collider2D* b;
         uint32_t firstPoint;
@@ -59,7 +60,7 @@ private:
 
     static bool Pair(b2Contact* contact, Collider2D*& owner, Collider2D*& other);
     void Snapshot(std::vector<Event>& into, Kind kind, bool trigger, Collider2D* a, Collider2D* b,
-                  b2Contact* only);
+                  b2Contact* only, bool hearA = true, bool hearB = true);
     void CollectPoints(Collider2D* a, Collider2D* b);
     void AddPoints(b2Contact* contact, const Collider2D* a);
     void TakePoints(Event& e);

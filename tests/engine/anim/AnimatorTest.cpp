@@ -296,3 +296,33 @@ TEST(AnimationSetParse, EveryShippedAnimationSetIsValid) {
     }
     EXPECT_GE(sets, 1);  // the popup controller at least
 }
+
+// An animated alpha goes to the node's canvas group wherever it stands among the components,
+// else to the first component that has an alpha, a graphic or not.
+TEST_F(AnimatorTest, AnAnimatedAlphaGoesToTheGroupElseToTheFirstComponentWithAnAlpha) {
+    struct Fader : Component, AlphaTarget {
+        float alpha = 1;
+        float GetAlpha() const override { return alpha; }
+        void SetAlpha(float a) override { alpha = a; }
+    };
+    Node* grouped = Node::Create("grouped", node);
+    auto* groupedImage = grouped->AddComponent<Image>();
+    auto* group = grouped->AddComponent<CanvasGroup>();
+    Node* faded = Node::Create("faded", node);
+    auto* fader = faded->AddComponent<Fader>();
+    auto* fadedImage = faded->AddComponent<Image>();
+    Node* plain = Node::Create("plain", node);
+    auto* plainImage = plain->AddComponent<Image>();
+    animator->SetController(SetFrom(R"({"clips": {"fade": {"tracks": [
+        {"path": "grouped", "property": "alpha", "keys": [{"time": 0, "value": 0.25}]},
+        {"path": "faded", "property": "alpha", "keys": [{"time": 0, "value": 0.5}]},
+        {"path": "plain", "property": "alpha", "keys": [{"time": 0, "value": 0.75}]}
+    ]}}, "triggers": {"Go": "fade"}})"));
+    animator->SetTrigger("Go");
+    runtime.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(group->GetAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(groupedImage->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(fader->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(fadedImage->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(plainImage->GetAlpha(), 0.75f);
+}

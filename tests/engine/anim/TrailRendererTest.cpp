@@ -51,3 +51,27 @@ TEST(TrailRenderer, StandingStillAddsNoPointsAndReenablingClears) {
     node->SetActive(true);
     EXPECT_EQ(trail->PointCount(), 0u);
 }
+
+// Ten seconds of a trail moving every frame: the room of the aged points is taken back over and
+// over, and every frame the trail is still the last half second of the path, oldest first.
+TEST(TrailRenderer, ALongTrailKeepsTheLastHalfSecondOfItsPathInOrder) {
+    Runtime runtime;
+    Node* node = Node::Create("trail");
+    auto* trail = node->AddComponent<TrailRenderer>();
+    trail->SetTime(0.5f);
+    trail->SetWidths(20, 0);
+    for (int i = 0; i < 600; ++i) {
+        node->SetLocalPosition({static_cast<float>(i) * 10, 0});
+        runtime.Frame(1.0 / 60);
+        const auto points = trail->Points();
+        ASSERT_FALSE(points.empty());
+        ASSERT_FLOAT_EQ(points.back().position.x, static_cast<float>(i) * 10) << "frame " << i;
+        ASSERT_LE(points.size(), 31u) << "frame " << i;
+        if (i >= 40) ASSERT_GE(points.size(), 29u) << "frame " << i;
+        for (size_t k = 1; k < points.size(); ++k) {
+            ASSERT_FLOAT_EQ(points[k].position.x - points[k - 1].position.x, 10.0f) << "frame " << i << " point " << k;
+            ASSERT_LT(points[k].age, points[k - 1].age);
+            ASSERT_GE(points[k].width, points[k - 1].width);
+        }
+    }
+}

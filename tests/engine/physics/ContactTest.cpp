@@ -227,3 +227,61 @@ TEST(ColliderOwner, AnOwnerComesBackAsItsOwnTypeOnlyAndNotOnceGone) {
     collider->SetOwner<Ball>(nullptr);
     EXPECT_EQ(collider->Owner<Ball>(), nullptr);
 }
+
+// A pile played twice, the second time with stay filters: the even balls in a category that
+// hears only the floor and the walls, the odd ones in another that hears everything. A side that
+// hears a pair gets every call it got without filters, in the same order; a side that does not
+// gets the pair's enter and exit and none of its stays.
+TEST(StayFilter, ASideThatHearsAPairGetsEveryCallAndOneThatDoesNotLosesOnlyTheStays) {
+    constexpr uint32_t kQuiet = 2, kListening = 4;
+    const auto quiet = [](const std::string& name) {
+        return name.rfind("ball_", 0) == 0 && std::stoi(name.substr(5)) % 2 == 0;
+    };
+    const auto play = [&](bool filtered) {
+        Runtime runtime;
+        Board board(500);
+        std::vector<Recorder*> recs{board.floor->AddComponent<Recorder>()};
+        for (int i = 0; i < 10; ++i) {
+            // Two rows, side by side, the upper one nested between the balls of the lower.
+            const float x = 50.0f + 89.0f * static_cast<float>(i % 5) + (i < 5 ? 0.0f : 44.5f);
+            Node* ball = board.Ball({x, i < 5 ? 46.0f : 130.0f}, 45);
+            recs.push_back(ball->AddComponent<Recorder>());
+            auto* collider = ball->GetComponent<CircleCollider2D>();
+            if (filtered && quiet(ball->Name())) collider->SetStayFilter(kQuiet, Collider2D::kDefaultCategory);
+            else if (filtered) collider->SetStayFilter(kListening, Collider2D::kEveryCategory);
+        }
+        runtime.RunFor(1.0);
+        Board::Body(board.balls[7])->SetVelocity({0, 3000});  // leaves its neighbours: exits
+        runtime.RunFor(1.0);
+        std::vector<std::vector<std::string>> calls;
+        for (Recorder* r : recs) calls.push_back(r->calls);
+        return calls;
+    };
+    const auto plain = play(false);
+    const auto filtered = play(true);
+    ASSERT_EQ(plain.size(), filtered.size());
+    int heldBack = 0, quietExits = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const std::string own = i == 0 ? "wall_ground" : "ball_" + std::to_string(i - 1);
+        std::vector<std::string> expected;
+        for (const std::string& call : plain[i]) {
+            if (quiet(own) && call.rfind("stay:ball_", 0) == 0) {
+                ++heldBack;
+                continue;
+            }
+            quietExits += quiet(own) && call.rfind("exit:ball_", 0) == 0;
+            expected.push_back(call);
+        }
+        EXPECT_EQ(filtered[i], expected) << own;
+    }
+    EXPECT_GT(heldBack, 10) << "the quiet balls touched other balls";
+    EXPECT_GT(quietExits, 0) << "and heard them leave";
+}
+
+TEST(StayFilter, EveryColliderStartsInTheDefaultCategoryHearingEveryOther) {
+    Runtime runtime;
+    Node* node = Node::Create("ball");
+    auto* collider = node->AddComponent<CircleCollider2D>();
+    EXPECT_EQ(collider->StayCategory(), Collider2D::kDefaultCategory);
+    EXPECT_EQ(collider->StayMask(), Collider2D::kEveryCategory);
+}
