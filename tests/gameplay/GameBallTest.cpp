@@ -163,6 +163,7 @@ TEST_F(BoardFixture, EveryBallPictureIsAsLargeAsItsColliderSoBallsThatLookTouchi
         SCOPED_TRACE("ball " + std::to_string(row.value));
         const auto sprite = controller->GetBallSprite(row.value);
         ASSERT_TRUE(sprite && sprite->page);
+        ASSERT_TRUE(sprite->page->Unpack()) << "pages stay compressed until they are drawn or read";
         const Engine::ImageData& page = *sprite->page;
         const Engine::Rect rect = sprite->rect;
         const float half = rect.size.x / 2;

@@ -106,7 +106,8 @@ AssetPtr AssetLoader::LoadFile(const fs::path& root, const fs::path& relative, c
                 errors.push_back(AssetError{file, "/page", "cannot read the page \"" + page + "\": " + pageError});
                 return nullptr;
             }
-            auto image = ImageData::DecodePage(*pageBytes, &pageError);
+            // An RGBA page stays compressed until it is first drawn (ImageData::Unpack).
+            auto image = ImageData::ReadPage(std::move(*pageBytes), page, &pageError);
             if (!image) {
                 errors.push_back(AssetError{file, "/page", "cannot decode the page \"" + page + "\": " + pageError});
                 return nullptr;

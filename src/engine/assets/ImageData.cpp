@@ -81,6 +81,42 @@ std::shared_ptr<const ImageData> ImageData::DecodePage(std::string_view bytes, s
     return image;
 }
 
+std::shared_ptr<const ImageData> ImageData::ReadPage(std::string bytes, std::string source, std::string* error) {
+    if (!PagePixels::Recognize(bytes)) {
+        auto decoded = Decode(bytes, error);
+        if (!decoded) return nullptr;
+        auto image = std::const_pointer_cast<ImageData>(decoded);
+        image->source = std::move(source);
+        return image;
+    }
+    auto image = std::make_shared<ImageData>();
+    if (!PagePixels::Check(bytes, image->width, image->height, error)) return nullptr;
+    image->packed = std::move(bytes);
+    image->packed.shrink_to_fit();
+    image->source = std::move(source);
+    return image;
+}
+
+bool ImageData::Unpack(std::string* error) const {
+    if (!_unpackError.empty()) {
+        if (error) *error = _unpackError;
+        return false;
+    }
+    if (packed.empty()) return true;
+    auto& self = const_cast<ImageData&>(*this);
+    int w = 0, h = 0;
+    std::string why;
+    const bool ok = PagePixels::Decode(packed, w, h, self.rgba, &why);
+    std::string().swap(self.packed);
+    if (!ok || w != width || h != height) {
+        self._unpackError = ok ? "the page changed its size" : why;
+        std::vector<uint8_t>().swap(self.rgba);
+        if (error) *error = _unpackError;
+        return false;
+    }
+    return true;
+}
+
 bool ImageData::SavePng(const ImageData& image, const std::string& path, std::string* error) {
     InitOnce();
     std::lock_guard lock(DecodeMutex());

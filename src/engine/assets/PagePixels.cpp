@@ -53,7 +53,7 @@ std::string PagePixels::Encode(int width, int height, const uint8_t* rgba, int l
     return out;
 }
 
-bool PagePixels::Decode(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+bool PagePixels::Check(std::string_view bytes, int& width, int& height, std::string* error) {
     if (!Recognize(bytes)) return Fail(error, "not an RGBA page (no page header)");
     const uint32_t w = ReadU32(bytes, 12), h = ReadU32(bytes, 16);
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide))
@@ -68,15 +68,25 @@ bool PagePixels::Decode(std::string_view bytes, int& width, int& height, std::ve
     const unsigned long long content = ZSTD_getFrameContentSize(frame.data(), frame.size());
     if (content != raw)
         return Fail(error, "the pixel data does not hold " + std::to_string(w) + "x" + std::to_string(h) + " RGBA pixels");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool PagePixels::Decode(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+    int w = 0, h = 0;
+    if (!Check(bytes, w, h, error)) return false;
+    const size_t raw = static_cast<size_t>(w) * h * 4;
+    const std::string_view frame = bytes.substr(kHeaderSize);
     rgba.resize(raw);
     const size_t got = ZSTD_decompress(rgba.data(), raw, frame.data(), frame.size());
     if (ZSTD_isError(got) || got != raw) {
-        rgba.clear();
+        std::vector<uint8_t>().swap(rgba);
         return Fail(error, std::string("damaged pixel data: ") +
                                (ZSTD_isError(got) ? ZSTD_getErrorName(got) : "too few pixels"));
     }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    width = w;
+    height = h;
     return true;
 }
 

@@ -25,9 +25,13 @@ public:
     static bool Recognize(std::string_view bytes);
     // The page's bytes; `rgba` holds width × height × 4 bytes. Empty when the size is out of range.
     static std::string Encode(int width, int height, const uint8_t* rgba, int level = 12);
+    // Reads the header and the frame's outline without decompressing anything: the size, and
+    // whether one frame of exactly that many pixels fills the rest. False, with `error`, on a
+    // wrong header, a size out of range, a frame cut short or of the wrong length, bytes after
+    // the frame. Damage inside the frame shows only when it is decompressed (Decode).
+    static bool Check(std::string_view bytes, int& width, int& height, std::string* error = nullptr);
     // Decompresses into `rgba` (resized to the page). False, with `error`, when the bytes are not
-    // a whole, undamaged page: a wrong header, a size out of range, a frame of the wrong length,
-    // a failed checksum, bytes after the frame.
+    // a whole, undamaged page: what Check finds, and a failed checksum.
     static bool Decode(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                        std::string* error = nullptr);
 };

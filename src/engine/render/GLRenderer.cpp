@@ -153,18 +153,21 @@ bool GLRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const uint8_t white[4] = {255, 255, 255, 255}, none[4] = {0, 0, 0, 0};
+    for (auto [id, pixel] : {std::pair{&_white, white}, std::pair{&_none, none}}) {
+        glGenTextures(1, id);
+        glBindTexture(GL_TEXTURE_2D, *id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     return true;
 }
 
 GLRenderer::~GLRenderer() {
     for (auto& [key, t] : _textures) glDeleteTextures(1, &t.id);
     if (_white) glDeleteTextures(1, &_white);
+    if (_none) glDeleteTextures(1, &_none);
     DeleteTarget(_offscreen);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
@@ -227,7 +230,9 @@ void GLRenderer::DeleteTarget(Target& t) {
 unsigned GLRenderer::TextureId(const ImageData* image) const {
     if (!image) return _white;
     auto it = _textures.find(image);
-    return it == _textures.end() || !it->second.id ? _white : it->second.id;
+    if (it != _textures.end() && it->second.id) return it->second.id;
+    // A page found damaged when it was first drawn shows nothing rather than white boxes.
+    return image->UnpackError().empty() ? _white : _none;
 }
 
 unsigned GLRenderer::Upload(const std::shared_ptr<const ImageData>& image, uint64_t version) {
@@ -237,6 +242,18 @@ unsigned GLRenderer::Upload(const std::shared_ptr<const ImageData>& image, uint6
     const bool same = t.id && !t.image.expired() && t.image.lock() == image;
     if (same && t.version == version) return t.id;
     const GlyphAtlas* atlas = GlyphAtlas::Find(image.get());
+    if (!atlas && !same && (image->IsPacked() || !image->UnpackError().empty())) {
+        // A page kept compressed since loading is unpacked on its first draw.
+        const bool reported = !image->UnpackError().empty();
+        std::string why;
+        if (!image->Unpack(&why)) {
+            if (!reported)
+                Log::Error("Render: the page \"" + image->source + "\" cannot be drawn: " + why +
+                           "; its sprites stay empty");
+            _textures.erase(image.get());
+            return _none;
+        }
+    }
     const bool hasPixels = atlas ? atlas->Coverage().size() >= static_cast<size_t>(image->width) * image->height
                                  : image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4;
     if (!hasPixels) {

@@ -59,7 +59,8 @@ public:
     bool RedrawWindowWhole(int windowWidth, int windowHeight, ImageData& out);
 
     // The pixels of pictures that never change (texture version 0) are dropped from memory once
-    // they are on the GPU. Only for a renderer that lives as long as the pictures it draws.
+    // they are on the GPU. A page kept packed (ImageData::Unpack) is unpacked on its first draw
+    // either way; one found damaged then is logged with its reason and draws nothing. Only for a renderer that lives as long as the pictures it draws.
     void SetReleaseUploadedPixels(bool on) { _releasePixels = on; }
 
     bool ReadPixels(ImageData& out) override;
@@ -103,6 +104,7 @@ private:
     Target _offscreen;
     bool _offscreenCurrent = false;  // the offscreen target holds the last frame
     unsigned _white = 0;
+    unsigned _none = 0;  // transparent: what a page found damaged on its first draw shows
     std::unordered_map<const ImageData*, CachedTexture> _textures;
     std::vector<std::pair<std::shared_ptr<const ImageData>, uint64_t>> _frameTextures;
     int _framesSincePrune = 0;

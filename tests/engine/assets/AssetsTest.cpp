@@ -363,25 +363,32 @@ TEST(PagePixels, RoundTripsAndNamesWhatIsWrongWithADamagedPage) {
         const char* what;
         std::string bytes;
         const char* fragment;
+        bool foundWithoutDecompressing;  // by Check, the look a page gets when it is loaded
     };
     const Case cases[] = {
-        {"empty", "", "no page header"},
-        {"a PNG", "\x89PNG\r\n\x1a\n........", "no page header"},
-        {"another tag", page.substr(0, 8) + "RGB " + page.substr(12), "no page header"},
-        {"no width", withU32(12, 0), "size of 0x3"},
-        {"too tall", withU32(16, PagePixels::kMaxSide + 1), "size of 5x4097"},
-        {"a size the pixels do not have", withU32(12, 6), "does not hold 6x3"},
-        {"cut short", page.substr(0, page.size() - 9), "damaged pixel data"},
-        {"header only", page.substr(0, 20), "damaged pixel data"},
-        {"bytes after the frame", page + "xyz", "3 bytes follow"},
-        {"a damaged byte", flipped, "damaged pixel data"},
+        {"empty", "", "no page header", true},
+        {"a PNG", "\x89PNG\r\n\x1a\n........", "no page header", true},
+        {"another tag", page.substr(0, 8) + "RGB " + page.substr(12), "no page header", true},
+        {"no width", withU32(12, 0), "size of 0x3", true},
+        {"too tall", withU32(16, PagePixels::kMaxSide + 1), "size of 5x4097", true},
+        {"a size the pixels do not have", withU32(12, 6), "does not hold 6x3", true},
+        {"cut short", page.substr(0, page.size() - 9), "damaged pixel data", true},
+        {"header only", page.substr(0, 20), "damaged pixel data", true},
+        {"bytes after the frame", page + "xyz", "3 bytes follow", true},
+        {"a damaged byte", flipped, "damaged pixel data", false},
     };
     for (const Case& c : cases) {
         std::string why;
         rgba.assign(3, 1);
         EXPECT_FALSE(PagePixels::Decode(c.bytes, w, h, rgba, &why)) << c.what;
         EXPECT_NE(why.find(c.fragment), std::string::npos) << c.what << ": " << why;
+        std::string checked;
+        EXPECT_EQ(PagePixels::Check(c.bytes, w, h, &checked), !c.foundWithoutDecompressing) << c.what;
+        if (c.foundWithoutDecompressing) EXPECT_EQ(checked, why) << c.what;
     }
+    ASSERT_TRUE(PagePixels::Check(page, w, h));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
     EXPECT_TRUE(PagePixels::Encode(0, 4, rgba.data()).empty());
     EXPECT_TRUE(PagePixels::Encode(PagePixels::kMaxSide + 1, 1, rgba.data()).empty());
 }
@@ -395,16 +402,45 @@ TEST(Assets, AtlasPagesInTheRgbaFormatLoadAndADamagedOneIsNamed) {
     root.Write("game_main/atlas_b.rgba.zst", damaged);
     root.Write("game_main/atlas_b.atlas.json", R"({"page": "atlas_b.rgba.zst", "frames": {}})");
     root.Page("game_main/stray.rgba.zst", 2, 2);
+    // Damaged inside the compressed pixels, where only decompressing finds it.
+    std::string inside = TempAssetRoot::PageBytes(8, 4);
+    inside[inside.size() - 6] = static_cast<char>(inside[inside.size() - 6] ^ 0x5A);
+    root.Write("game_main/atlas_c.rgba.zst", inside);
+    root.Write("game_main/atlas_c.atlas.json", R"({"page": "atlas_c.rgba.zst", "frames": {"t": {"rect": [0, 0, 8, 4]}}})");
 
     LabelContents contents = AssetLoader::LoadLabel(root.Path(), "game_main");
     ASSERT_TRUE(contents.found);
-    ASSERT_EQ(contents.assets.size(), 1u);
+    ASSERT_EQ(contents.assets.size(), 2u);
     auto atlas = std::dynamic_pointer_cast<const SpriteAtlas>(contents.assets[0]);
     ASSERT_TRUE(atlas);
     ASSERT_TRUE(atlas->Page());
     EXPECT_EQ(atlas->Page()->width, 8);
+    EXPECT_EQ(atlas->Page()->height, 4);
+    // The page stays compressed until it is drawn; unpacked, it has its pixels.
+    EXPECT_TRUE(atlas->Page()->IsPacked());
+    EXPECT_TRUE(atlas->Page()->rgba.empty());
+    EXPECT_EQ(atlas->Page()->source, "game_main/atlas_a.rgba.zst");
+    ASSERT_TRUE(atlas->Page()->Unpack());
+    EXPECT_FALSE(atlas->Page()->IsPacked());
+    ASSERT_EQ(atlas->Page()->rgba.size(), 8u * 4 * 4);
     EXPECT_EQ(atlas->Page()->rgba[4 * 5], 5);
+    EXPECT_TRUE(atlas->Page()->Unpack()) << "nothing left to unpack";
     ASSERT_TRUE(atlas->GetSprite("s"));
+
+    // The page damaged inside loads, its sprites checked against its size; unpacking it fails
+    // with the reason, leaves no pixels, and keeps failing the same way.
+    auto late = std::dynamic_pointer_cast<const SpriteAtlas>(contents.assets[1]);
+    ASSERT_TRUE(late);
+    ASSERT_TRUE(late->GetSprite("t"));
+    std::string why;
+    EXPECT_FALSE(late->Page()->Unpack(&why));
+    EXPECT_NE(why.find("damaged pixel data"), std::string::npos) << why;
+    EXPECT_EQ(late->Page()->UnpackError(), why);
+    EXPECT_TRUE(late->Page()->rgba.empty());
+    EXPECT_FALSE(late->Page()->IsPacked());
+    std::string again;
+    EXPECT_FALSE(late->Page()->Unpack(&again));
+    EXPECT_EQ(again, why);
 
     auto named = [&](const std::string& file, const std::string& fragment) {
         for (const auto& e : contents.errors)

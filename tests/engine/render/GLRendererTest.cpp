@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/assets/ImageData.h"
+#include "engine/assets/PagePixels.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BackBufferRing.h"
 #include "engine/render/GLRenderer.h"
@@ -121,6 +123,73 @@ TEST_F(GLRendererTest, AnUnchangingPictureDropsItsPixelsOnceUploadedAndStillDraw
     ASSERT_TRUE(renderer->ReadPixels(frame));
     EXPECT_EQ(Pixel(frame, 30, 30)[0], 255);
     EXPECT_EQ(Pixel(frame, 30, 30)[1], 0);
+}
+
+// A 16 x 12 page in the art build's RGBA form, every pixel different, some of them see-through.
+std::string PatternPage() {
+    constexpr int w = 16, h = 12;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>(i * 7);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(255 - i * 3);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(i * 13 + 40);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(i % 5 == 0 ? 128 : 255);
+    }
+    return PagePixels::Encode(w, h, rgba.data(), 3);
+}
+
+TEST_F(GLRendererTest, APageKeptPackedIsUnpackedOnItsFirstDrawAndDrawsWhatTheDecodedPageDraws) {
+    renderer->SetReleaseUploadedPixels(true);
+    const std::string bytes = PatternPage();
+    auto packed = ImageData::ReadPage(bytes, "common/atlas_p.rgba.zst");
+    auto decoded = ImageData::DecodePage(bytes);
+    ASSERT_TRUE(packed && decoded);
+    ASSERT_TRUE(packed->IsPacked());
+    EXPECT_TRUE(packed->rgba.empty());
+    auto frameOf = [&](const std::shared_ptr<const ImageData>& page) {
+        DrawList list;
+        // Stretched and cut, so that filtering mixes neighbouring pixels; over a coloured quad,
+        // so that the see-through pixels blend.
+        Quad(list, DrawState{}, 0, 0, kW, kH);
+        Quad(list, DrawState{page}, 3, 5, 50, 41, 0.1f, 0.05f, 0.9f, 1);
+        renderer->Render(list, kW, kH, kClear);
+        ImageData frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame;
+    };
+    const ImageData first = frameOf(packed);
+    EXPECT_FALSE(packed->IsPacked());
+    EXPECT_TRUE(packed->rgba.empty()) << "unpacked, uploaded and let go";
+    EXPECT_TRUE(packed->UnpackError().empty());
+    const ImageData again = frameOf(packed);
+    const ImageData reference = frameOf(decoded);
+    ASSERT_EQ(first.rgba.size(), reference.rgba.size());
+    EXPECT_TRUE(first.rgba == reference.rgba) << "the first draw of the packed page";
+    EXPECT_TRUE(again.rgba == reference.rgba) << "a later draw, from what the GPU holds";
+    EXPECT_NE(Pixel(reference, 20, 30)[0], Pixel(reference, 60, 2)[0]) << "the page shows at all";
+}
+
+TEST_F(GLRendererTest, APageFoundDamagedOnItsFirstDrawIsLoggedOnceWithItsReasonAndDrawsNothing) {
+    std::string bytes = PatternPage();
+    bytes[bytes.size() - 6] = static_cast<char>(bytes[bytes.size() - 6] ^ 0x5A);  // inside the checksum
+    auto page = ImageData::ReadPage(bytes, "uipanel/popup_x/atlas_x.rgba.zst");
+    ASSERT_TRUE(page) << "loading looks at the outline only";
+    LogCapture log;
+    DrawList list;
+    Quad(list, DrawState{page}, 0, 0, kW / 2, kH);
+    for (int frame = 0; frame < 3; ++frame) renderer->Render(list, kW, kH, kClear);
+    size_t errors = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error) {
+            ++errors;
+            EXPECT_NE(line.text.find("\"uipanel/popup_x/atlas_x.rgba.zst\""), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("damaged pixel data"), std::string::npos) << line.text;
+        }
+    EXPECT_EQ(errors, 1u);
+    ImageData frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    for (int x : {2, 20, 31}) EXPECT_EQ(Pixel(frame, x, 30)[0], 0) << "no white box where the sprite would be, x " << x;
+    EXPECT_FALSE(page->UnpackError().empty());
 }
 
 TEST_F(GLRendererTest, AScreenshotOfAWindowFrameIsTheWholeFrameAtTheScreensSize) {
