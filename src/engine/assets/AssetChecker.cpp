@@ -6,6 +6,7 @@
 
 #include "engine/assets/Address.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,14 @@ AssetCheckReport AssetChecker::Check(const fs::path& root, const std::vector<std
         if (!contents.found) report.errors.push_back(AssetError{label, "", contents.failure});
         report.assets += contents.assets.size();
         report.errors.insert(report.errors.end(), contents.errors.begin(), contents.errors.end());
+        // The game unpacks a page when it first draws it; damage inside is found here at once.
+        for (const auto& asset : contents.assets)
+            if (const auto* atlas = dynamic_cast<const SpriteAtlas*>(asset.get()); atlas && atlas->Page()) {
+                std::string why;
+                if (!atlas->Page()->Unpack(&why))
+                    report.errors.push_back(AssetError{atlas->File(), "/page", "cannot decode the page \"" +
+                                                                                  atlas->PageFile() + "\": " + why});
+            }
         loaded[label] = std::move(contents.assets);
     }
     // A reference to an asset of another label can only be checked once every label is read.

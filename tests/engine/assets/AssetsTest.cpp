@@ -236,6 +236,12 @@ TEST(AssetChecker, ListsEveryFaultAcrossLabels) {
     root.Write("uipanel/w.template.json",
                R"({"root": {"name": "w", "components": [{"type": "NoSuchType"}], "children": [{"name": 5}]}})");
     root.Folder("resources");
+    // A page damaged inside its compressed pixels loads (the game finds it on its first draw);
+    // the checker decompresses every page.
+    std::string page = TempAssetRoot::PageBytes(8, 4);
+    page[page.size() - 6] = static_cast<char>(page[page.size() - 6] ^ 0x5A);
+    root.Write("uipanel/atlas_u.rgba.zst", page);
+    root.Write("uipanel/atlas_u.atlas.json", R"({"page": "atlas_u.rgba.zst", "frames": {}})");
     const auto report = AssetChecker::Check(root.Path(), {"common", "sounds", "uipanel", "resources"});
     EXPECT_FALSE(report.Ok());
     std::vector<std::string> texts;
@@ -249,6 +255,7 @@ TEST(AssetChecker, ListsEveryFaultAcrossLabels) {
     EXPECT_TRUE(has("common/broken.template.json: /root/components/0/type"));
     EXPECT_TRUE(has("uipanel/w.template.json: /root/children/0/name"));
     EXPECT_TRUE(has("uipanel/w.template.json: /root/components/0/type"));
+    EXPECT_TRUE(has("uipanel/atlas_u.atlas.json: /page: cannot decode the page \"uipanel/atlas_u.rgba.zst\": damaged pixel data"));
 
     TempAssetRoot clean;
     clean.Write("common/a.template.json", TempAssetRoot::Template("a"));
