@@ -18,7 +18,6 @@
 namespace Engine {
 namespace {
 
-constexpr size_t kMaxOpenFaces = 32;
 constexpr int kProbeSize = 16;
 
 }  // namespace
@@ -72,8 +71,10 @@ FontCache::FontCache(FontFile file, GlyphAtlas& atlas) : _file(std::move(file)),
 FontCache::~FontCache() {
     // Faces still being prepared read the mapping: they are finished and closed first.
     _warmup.reset();
-    for (auto& [key, face] : _faces) CloseFace(face.font);
+    for (auto& [key, face] : _faces) CloseFace(face);
     _faces.clear();
+    CloseFace(_own);
+    _own = nullptr;
     _mapping.reset();
     if (_ttfStarted) {
         std::lock_guard lock(FontLibraryLock());
@@ -116,21 +117,32 @@ void FontCache::CloseFace(_TTF_Font* face) {
 
 _TTF_Font* FontCache::OpenFace(int pixelSize, bool bold, int outline) {
     if (!_ttfStarted) return nullptr;
-    uint32_t key = FaceKey(pixelSize, bold, outline);
-    if (auto it = _faces.find(key); it != _faces.end()) {
-        it->second.lastUse = ++_useCounter;
-        return it->second.font;
-    }
-    if (_faces.size() >= kMaxOpenFaces) CloseLeastUsedFace();
-    TTF_Font* font = _warmup ? _warmup->TakeFace(key) : nullptr;
-    if (!font) {
+    const uint32_t key = FaceKey(pixelSize, bold, outline);
+    if (auto it = _faces.find(key); it != _faces.end()) return it->second;
+    if (_warmup)
+        if (TTF_Font* font = _warmup->TakeFace(key)) return _faces[key] = font;
+    // Everything else is asked of the cache's one face, set to the size and style asked for.
+    if (!_own) {
         if (!LoadFile()) return nullptr;
-        font = OpenFace(*_mapping, _file.faceIndex, pixelSize, bold, outline);
-        if (font) ++_facesOpened;
+        _own = OpenFace(*_mapping, _file.faceIndex, pixelSize, bold, outline);
+        if (!_own) return nullptr;
+        ++_facesOpened;
+        _ownKey = key;
+        return _own;
     }
-    if (!font) return nullptr;
-    _faces[key] = {font, ++_useCounter};
-    return font;
+    if (_ownKey == key) return _own;
+    ++_facesOpened;
+    const int size = static_cast<int>(_ownKey & 0xFFF);
+    if (size != pixelSize && TTF_SetFontSize(_own, pixelSize) != 0) {
+        _ownKey = ~0u;  // not known: set everything again next time
+        return nullptr;
+    }
+    const bool wasBold = (_ownKey & (1u << 12)) != 0;
+    if (wasBold != bold || _ownKey == ~0u) TTF_SetFontStyle(_own, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    const int wasOutline = static_cast<int>(_ownKey >> 13);
+    if (wasOutline != outline || _ownKey == ~0u) TTF_SetFontOutline(_own, outline);
+    _ownKey = key;
+    return _own;
 }
 
 bool FontCache::LoadFile() {
@@ -139,14 +151,6 @@ bool FontCache::LoadFile() {
     _mapping = FontMapping::Open(_file.path, &why);
     if (!_mapping) TTF_SetError("%s", why.c_str());
     return _mapping != nullptr;
-}
-
-void FontCache::CloseLeastUsedFace() {
-    auto oldest = std::min_element(_faces.begin(), _faces.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    if (oldest == _faces.end()) return;
-    CloseFace(oldest->second.font);
-    _faces.erase(oldest);
 }
 
 const FaceMetrics& FontCache::Metrics(int pixelSize, bool bold) {

@@ -65,9 +65,11 @@ struct GlyphBitmap {
     int top = 0;
 };
 
-// One font file opened at the sizes labels ask for. Faces (size × bold × outline) are opened on
-// demand and a bounded number stay open; advances and glyph pictures are kept, the pictures in
-// the shared atlas, so that a glyph is rasterized once for as long as the atlas keeps it.
+// One font file at the sizes labels ask for. The cache opens one face of the file and sets it to
+// the size, weight and outline each question asks about (a face opened per size held its own
+// copies of the font's tables, about 250 KB each, some thirty of them in play); faces a warm-up
+// prepared are kept as they came. Advances and glyph pictures are kept, the pictures in the
+// shared atlas, so that a glyph is rasterized once for as long as the atlas keeps it.
 class FontCache {
 public:
     static constexpr int kMaxPixelSize = 512;
@@ -111,14 +113,11 @@ public:
     const FontFile& File() const { return _file; }
     // How many glyph pictures were rasterized so far (here or, for this cache, by its warm-up).
     size_t RasterCount() const { return _rasterCount; }
-    // How many faces this cache opened itself, not taken from its warm-up.
+    // How many faces this cache set up itself, not taken from its warm-up: its face opened, or
+    // set to another size, weight or outline.
     size_t FacesOpened() const { return _facesOpened; }
 
 private:
-    struct Face {
-        _TTF_Font* font = nullptr;
-        uint64_t lastUse = 0;
-    };
     struct GlyphEntry {
         int advance = 0;
         bool hasAdvance = false;
@@ -128,18 +127,20 @@ private:
 
     _TTF_Font* OpenFace(int pixelSize, bool bold, int outline);
     bool LoadFile();
-    void CloseLeastUsedFace();
 
     FontFile _file;
     // Kept for the cache's life: every face reads it.
     std::shared_ptr<const FontMapping> _mapping;
     std::shared_ptr<GlyphWarmup> _warmup;
     GlyphAtlas& _atlas;
-    std::unordered_map<uint32_t, Face> _faces;
+    // Faces taken from the warm-up, by FaceKey.
+    std::unordered_map<uint32_t, _TTF_Font*> _faces;
+    // The cache's own face and the FaceKey it is set to (~0: not known).
+    _TTF_Font* _own = nullptr;
+    uint32_t _ownKey = ~0u;
     std::unordered_map<uint32_t, FaceMetrics> _metrics;
     std::unordered_map<uint64_t, GlyphEntry> _glyphs;
     std::unordered_map<uint64_t, int> _kerning;
-    uint64_t _useCounter = 0;
     size_t _rasterCount = 0;
     size_t _facesOpened = 0;
     bool _ttfStarted = false;
