@@ -17,6 +17,23 @@ VoiceId NullAudioDevice::CreateVoice() {
     return id;
 }
 
+double NullAudioDevice::LengthOf(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = _lengths.find(clip.get()); it != _lengths.end() && it->second.clip.lock() == clip)
+        return it->second.length;
+    std::erase_if(_lengths, [](const auto& e) { return e.second.clip.expired(); });
+    AudioClipInfo info;
+    std::string error;
+    if (!AudioDecoder::ReadInfo(*clip, info, &error)) {
+        Log::Error("Audio: cannot play \"" + clip->Name() + "\": " + error);
+        return -1;
+    }
+    _lengths[clip.get()] = Length{clip, info.Length()};
+    // Its length is all this device needs of the clip: the bytes may go (a sound device opened
+    // later reads the file again).
+    clip->ReleaseBytes();
+    return info.Length();
+}
+
 void NullAudioDevice::DestroyVoice(VoiceId voice) {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
@@ -31,14 +48,12 @@ bool NullAudioDevice::Start(VoiceId voice, const std::shared_ptr<const AudioClip
     Voice& v = it->second;
     Advance(v);
     if (v.state != VoiceState::Stopped) Finish(v, Now(), true);
-    AudioClipInfo info;
-    std::string error;
-    if (!AudioDecoder::ReadInfo(*clip, info, &error)) {
-        Log::Error("Audio: cannot play \"" + clip->Name() + "\": " + error);
+    const double length = LengthOf(clip);
+    if (length < 0) {
         v.state = VoiceState::Stopped;
         return false;
     }
-    v.length = info.Length();
+    v.length = length;
     v.position = 0;
     v.since = Now();
     v.settings = settings;

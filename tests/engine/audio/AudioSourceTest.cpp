@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ClipMaker.h"
 #include "engine/audio/AudioListener.h"
@@ -184,6 +188,34 @@ TEST_F(AudioSourceTest, DisabledSourceRefusesToPlayAndSaysSo) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_TRUE(device->Records().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "disabled audio source"));
+}
+
+// Without a sound card a clip's length is all the null device needs: the clip lets its bytes go
+// on its first play, and later plays neither read the file again nor lose the length.
+TEST_F(AudioSourceTest, TheNullDeviceKeepsAClipsLengthAndLetsItsBytesGo) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("plumory-null-device-" + std::to_string(::getpid()) + ".wav");
+    const std::string bytes = ClipMaker::Tone(0.5);
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::vector<AssetError> errors;
+    auto clip = AudioClip::FromBytes(bytes, AudioClip::Format::Wav, file, "music", "sounds", "sounds/music.wav", errors);
+    ASSERT_TRUE(clip);
+    source->SetClip(clip);
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        const double start = Time::UnscaledTime();
+        source->Play();
+        ASSERT_TRUE(source->IsPlaying());
+        EXPECT_TRUE(clip->BytesReleased());
+        // The file goes after the first play: the second needs nothing of it.
+        fs::remove(file);
+        runtime.RunFor(0.5 + 2 * frame);
+        EXPECT_FALSE(source->IsPlaying());
+        const auto records = device->RecordsOf("music");
+        ASSERT_EQ(records.size(), static_cast<size_t>(play + 1));
+        EXPECT_NEAR(records.back().stopTime, start + 0.5, 1e-3);
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "music"));
 }
 
 TEST_F(AudioSourceTest, UnreadableClipPlaysNothingWithAnError) {
