@@ -7,6 +7,8 @@
 
 #include "app/ComponentTypes.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ImageData.h"
+#include "engine/core/Files.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -132,6 +134,37 @@ BENCHMARK_CAPTURE(BM_LoadShippedLabel, common, std::string("common"))->Unit(benc
 BENCHMARK_CAPTURE(BM_LoadShippedLabel, game_main, std::string("game_main"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadShippedLabel, sounds, std::string("sounds"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadShippedLabel, uipanel, std::string("uipanel"))->Unit(benchmark::kMillisecond);
+
+// A popup's page unpacked on the popup's first draw (the hitch of its first opening): the page
+// read as the loader keeps it, then decompressed into its pixels. Reading the file is not timed.
+void BM_UnpackShippedPage(benchmark::State& state, const std::string& page) {
+    const auto file = Engine::Assets::DefaultRoot() / page;
+    const auto bytes = Engine::Files::ReadAll(file);
+    if (!bytes) {
+        state.SkipWithError(("no page at " + file.string()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = Engine::ImageData::ReadPage(*bytes, page);
+        state.ResumeTiming();
+        if (!image || !image->Unpack()) {
+            state.SkipWithError(("cannot unpack " + page).c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(image->rgba.data());
+        state.PauseTiming();
+        image.reset();
+        state.ResumeTiming();
+    }
+    state.counters["packed_kb"] = static_cast<double>(bytes->size()) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_UnpackShippedPage, money, std::string("uipanel/popup_money/atlas_money.rgba.zst"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnpackShippedPage, task, std::string("uipanel/popup_task/atlas_task.rgba.zst"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnpackShippedPage, setting, std::string("uipanel/popup_setting/atlas_setting.rgba.zst"))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
