@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/input/CanvasScaler.h"
 #include "framework/res/ResMan.h"
 #include "gameplay/FxBomb.h"
 #include "gameplay/GameBallBase.h"
@@ -61,6 +62,9 @@ struct Board {
         Engine::Settings::OpenInstance(dir / Engine::Settings::kFileName);
         Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
         RegisterComponentTypes();
+        // A long phone's screen, where the level's box is drawn whole: a 16:9 screen lowers its
+        // top under the menus, and the fill would then stop short of the larger targets.
+        Engine::CanvasScaler::SetCurrentScreen({1080, 2340});
         GameConfig::SetInstance(nullptr);
         bool done = false;
         GKIT::ResMan::StartPreLoad([&] { done = true; }, nullptr);
