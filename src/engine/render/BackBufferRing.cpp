@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/render/ColourTarget.h"
 
 namespace Engine {
 
@@ -26,17 +26,7 @@ void BackBufferRing::Resize(int width, int height) {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     for (Buffer& b : _buffers) {
-        if (!b.fbo) glGenFramebuffers(1, &b.fbo);
-        if (b.colour) glDeleteTextures(1, &b.colour);
-        glGenTextures(1, &b.colour);
-        glBindTexture(GL_TEXTURE_2D, b.colour);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.colour, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("BackBufferRing: a buffer's framebuffer is not complete");
+        AllocateColourTarget(b.fbo, b.colour, width, height, false, "BackBufferRing: a buffer");
         b.shownAt = 0;  // what it held is gone
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));

@@ -8,6 +8,7 @@
 
 #include "engine/assets/ImageData.h"
 #include "engine/core/Log.h"
+#include "engine/render/ColourTarget.h"
 #include "engine/render/Material.h"
 #include "engine/render/text/GlyphAtlas.h"
 
@@ -206,17 +207,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 void GLRenderer::EnsureTarget(Target& t, int width, int height) {
     if (t.fbo && width == t.width && height == t.height) return;
-    if (t.colour) glDeleteTextures(1, &t.colour);
-    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
-    glGenTextures(1, &t.colour);
-    glBindTexture(GL_TEXTURE_2D, t.colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("GLRenderer: the offscreen framebuffer is not complete");
+    AllocateColourTarget(t.fbo, t.colour, width, height, true, "GLRenderer: the offscreen target");
     t.width = width;
     t.height = height;
 }
