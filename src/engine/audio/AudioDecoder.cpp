@@ -146,23 +146,29 @@ std::shared_ptr<const PcmData> AudioDecoder::Decode(const AudioClip& clip, std::
     return bytes ? Decode(*bytes, error) : nullptr;
 }
 
-double AudioDecoder::Length(const std::shared_ptr<const AudioClip>& clip) {
-    if (!clip) return 0;
+double AudioDecoder::Length(const std::shared_ptr<const AudioClip>& clip) { return FindLength(clip).value_or(0.0); }
+
+std::optional<double> AudioDecoder::FindLength(const std::shared_ptr<const AudioClip>& clip, std::string* error) {
+    if (!clip) return 0.0;
     struct Entry {
         std::weak_ptr<const AudioClip> clip;
-        double length;
+        std::optional<double> length;
+        std::string error;  // why it could not be read
     };
     static std::mutex mutex;
     static std::map<const AudioClip*, Entry> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(clip.get());
-    if (it != cache.end() && it->second.clip.lock() == clip) return it->second.length;
-    // Forget clips that were released, so a new clip at the same address is read afresh.
-    std::erase_if(cache, [](const auto& e) { return e.second.clip.expired(); });
-    AudioClipInfo info;
-    const double length = ReadInfo(*clip, info) ? info.Length() : 0.0;
-    cache[clip.get()] = Entry{clip, length};
-    return length;
+    if (it == cache.end() || it->second.clip.lock() != clip) {
+        // Forget clips that were released, so a new clip at the same address is read afresh.
+        std::erase_if(cache, [](const auto& e) { return e.second.clip.expired(); });
+        Entry entry{clip, std::nullopt, {}};
+        AudioClipInfo info;
+        if (ReadInfo(*clip, info, &entry.error)) entry.length = info.Length();
+        it = cache.insert_or_assign(clip.get(), std::move(entry)).first;
+    }
+    if (!it->second.length && error) *error = it->second.error;
+    return it->second.length;
 }
 
 }  // namespace Engine

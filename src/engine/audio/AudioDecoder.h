@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // The clip's length in seconds at pitch 1; 0 for a clip that cannot be read. Remembered per clip,
     // since sound effects ask for it on every play.
     static double Length(const std::shared_ptr<const AudioClip>& clip);
+    // The same, remembered alike; nothing, with `error` set to why, for a clip that cannot be read.
+    static std::optional<double> FindLength(const std::shared_ptr<const AudioClip>& clip, std::string* error = nullptr);
 };
 
 }  // namespace Engine

@@ -18,20 +18,16 @@ VoiceId NullAudioDevice::CreateVoice() {
 }
 
 double NullAudioDevice::LengthOf(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = _lengths.find(clip.get()); it != _lengths.end() && it->second.clip.lock() == clip)
-        return it->second.length;
-    std::erase_if(_lengths, [](const auto& e) { return e.second.clip.expired(); });
-    AudioClipInfo info;
     std::string error;
-    if (!AudioDecoder::ReadInfo(*clip, info, &error)) {
+    const std::optional<double> length = AudioDecoder::FindLength(clip, &error);
+    if (!length) {
         Log::Error("Audio: cannot play \"" + clip->Name() + "\": " + error);
         return -1;
     }
-    _lengths[clip.get()] = Length{clip, info.Length()};
     // Its length is all this device needs of the clip: the bytes may go (a sound device opened
     // later reads the file again).
     clip->ReleaseBytes();
-    return info.Length();
+    return *length;
 }
 
 void NullAudioDevice::DestroyVoice(VoiceId voice) {

@@ -57,17 +57,12 @@ private:
         int record = -1;          // index into _records
     };
     static double Now();
-    // The clip's length at pitch 1, remembered once read; -1 (logged) when it cannot be read.
+    // The clip's length at pitch 1 (the decoder remembers it); -1 (logged) when it cannot be read.
     double LengthOf(const std::shared_ptr<const AudioClip>& clip);
     // Moves `position` up to now and ends the voice when the clip ran out.
     void Advance(Voice& v);
     void Finish(Voice& v, double at, bool early);
 
-    struct Length {
-        std::weak_ptr<const AudioClip> clip;
-        double length = 0;
-    };
-    std::map<const AudioClip*, Length> _lengths;
     std::map<VoiceId, Voice> _voices;
     std::vector<PlayRecord> _records;
     VoiceId _next = 1;
