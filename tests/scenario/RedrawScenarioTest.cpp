@@ -44,6 +44,11 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
     for (const char* present : {"", "swap", "ring3"}) {
         SCOPED_TRACE(std::string("presentation: ") + (*present ? present : "the driver's best"));
         ScopedEnv check("PLUMORY_CHECK_REDRAW", "1");
+        // Mesa's software driver draws simple textured quads through a faster 8-bit path when the
+        // window has no depth buffer, and whether it takes it depends on how much of a tile a draw
+        // covers: a rectangle drawn in part can then differ from the whole redraw by one level in a
+        // few pixels. The check is of what is redrawn, so it runs on the driver's exact path.
+        ScopedEnv exact("LP_PERF", "no_linear");
         ScopedEnv how("PLUMORY_PRESENT", present);
         std::filesystem::remove_all(Data());
         const Result r = Scenario::Run(_base,

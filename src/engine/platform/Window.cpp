@@ -44,6 +44,11 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Everything is drawn in 2D in painter's order, so the window needs no depth or stencil
+    // buffer; SDL asks for 16 bits of depth unless told otherwise, which a software driver keeps
+    // as a second window-sized buffer (9 MB on a long phone's screen).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     // The phone's screen, scaled down to fit the desktop when it is taller or wider.
     float scale = 1;

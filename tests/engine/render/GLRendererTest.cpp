@@ -1,6 +1,7 @@
 // The GL renderer on a real context (skipped without a display; ctest's render_window runs these
 // under Xvfb).
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -360,5 +361,17 @@ TEST_F(GLRendererTest, AnOpaqueRunDrawnWithoutBlendingEqualsItsBlendedPicture) {
         EXPECT_EQ(unblended, blended);
         // The same drawing with one translucent texel: without blending its pixels come out otherwise.
         EXPECT_NE(draw(translucent, true, material), draw(translucent, false, material));
+    }
+}
+
+// Drawing is 2D in painter's order; a depth or stencil buffer would only be a second
+// window-sized buffer held by the driver.
+TEST_F(GLRendererTest, TheWindowHasNoDepthOrStencilBuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (const GLenum attachment : {GL_DEPTH, GL_STENCIL}) {
+        GLint type = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(type, GL_NONE) << (attachment == GL_DEPTH ? "depth" : "stencil");
     }
 }
