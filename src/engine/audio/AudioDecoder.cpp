@@ -1,8 +1,10 @@
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioStream.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -48,6 +50,11 @@ public:
         _io = {MemLength, MemSeek, MemRead, MemWrite, MemTell};
         std::memset(&_info, 0, sizeof _info);
         _handle = sf_open_virtual(&_io, SFM_READ, &_info, &_file);
+    }
+    // Reads the file itself, a piece at a time.
+    explicit Reader(const std::filesystem::path& file) : _file{nullptr} {
+        std::memset(&_info, 0, sizeof _info);
+        _handle = sf_open(file.c_str(), SFM_READ, &_info);
     }
     ~Reader() {
         if (_handle) sf_close(_handle);
@@ -169,6 +176,79 @@ std::optional<double> AudioDecoder::FindLength(const std::shared_ptr<const Audio
     }
     if (!it->second.length && error) *error = it->second.error;
     return it->second.length;
+}
+
+// A piece at a time.
+
+struct AudioStream::Reader : Engine::Reader {
+    using Engine::Reader::Reader;
+};
+
+std::unique_ptr<AudioStream> AudioStream::Open(const std::shared_ptr<const AudioClip>& clip, std::string* error) {
+    if (!clip) {
+        if (error) *error = "no clip";
+        return nullptr;
+    }
+    std::unique_ptr<AudioStream> s(new AudioStream());
+    s->_clip = clip;
+    std::error_code ec;
+    // The file when there is one (the bytes may then go, or be gone already); else the bytes,
+    // which a clip without a file keeps.
+    if (!clip->Source().empty() && std::filesystem::is_regular_file(clip->Source(), ec))
+        s->_reader = std::make_unique<Reader>(clip->Source());
+    else if (!clip->BytesReleased())
+        s->_reader = std::make_unique<Reader>(clip->Bytes());
+    else {
+        if (error) *error = "cannot read " + clip->Source().string() + " again: the file is gone";
+        return nullptr;
+    }
+    if (!Usable(*s->_reader, error)) return nullptr;
+    const SF_INFO& info = s->_reader->Info();
+    s->_sourceChannels = info.channels;
+    s->_channels = info.channels <= 2 ? info.channels : 1;
+    s->_sampleRate = info.samplerate;
+    s->_frames = std::max<sf_count_t>(info.frames, 0);
+    return s;
+}
+
+AudioStream::~AudioStream() = default;
+
+bool AudioStream::Rewind(std::string* error) {
+    if (sf_seek(_reader->Handle(), 0, SEEK_SET) == 0) return true;
+    if (error) *error = "cannot go back to the clip's start: " + _reader->Error();
+    return false;
+}
+
+int64_t AudioStream::Read(int16_t* out, int64_t frames, bool loop, std::string* error) {
+    int64_t written = 0;
+    bool rewound = false;  // a clip that gives nothing after a rewind is empty: stop, do not spin
+    while (written < frames) {
+        const int64_t want = frames - written;
+        sf_count_t got = 0;
+        if (_sourceChannels <= 2) {
+            got = sf_readf_short(_reader->Handle(), out + written * _channels, want);
+        } else {
+            _mix.resize(static_cast<size_t>(want) * _sourceChannels);
+            got = sf_readf_short(_reader->Handle(), _mix.data(), want);
+            for (sf_count_t f = 0; f < got; ++f) {
+                int sum = 0;
+                for (int c = 0; c < _sourceChannels; ++c) sum += _mix[static_cast<size_t>(f * _sourceChannels + c)];
+                out[written + f] = static_cast<int16_t>(sum / _sourceChannels);
+            }
+        }
+        if (got < 0 || sf_error(_reader->Handle()) != SF_ERR_NO_ERROR) {
+            if (error) *error = "cannot decode the clip: " + _reader->Error();
+            return -1;
+        }
+        written += got;
+        if (got > 0) rewound = false;
+        if (written < frames && got < want) {  // the end of the clip
+            if (!loop || rewound) break;
+            if (!Rewind(error)) return -1;
+            rewound = true;
+        }
+    }
+    return written;
 }
 
 }  // namespace Engine

@@ -157,3 +157,52 @@ TEST_F(OpenALDeviceTest, AClipOpenALHoldsLetsItsBytesGoAndStillPlays) {
     }
     EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
 }
+
+// A clip too long to hold whole is streamed: a few pieces are queued and refilled as they play,
+// so it plays on past what was first queued, loops, pauses and resumes, and one that does not
+// loop ends by itself. It never becomes a whole buffer, and its bytes go.
+TEST_F(OpenALDeviceTest, ALongClipIsStreamedAPieceAtATime) {
+    const fs::path file = waveFile.parent_path() / "bgm_long.wav";
+    // At 48 kHz a piece is 0.34 s, so the four first queued last 1.37 s.
+    const std::string bytes = ClipMaker::Tone(0.4, false, 1, 48000);
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::vector<AssetError> errors;
+    std::shared_ptr<const AudioClip> clip =
+        AudioClip::FromBytes(bytes, AudioClip::Format::Wav, file, "bgm_long", "sounds", "sounds/bgm_long.wav", errors);
+    ASSERT_TRUE(clip);
+    std::string error;
+    auto opened = OpenALDevice::Open({}, &error);
+    ASSERT_TRUE(opened) << error;
+    auto& device = static_cast<OpenALDevice&>(AudioDevice::Install(std::move(opened)));
+    device.SetStreamAbove(bytes.size() / 2);
+
+    auto* source = Node::Create("Music")->AddComponent<AudioSource>();
+    runtime.Frame(1.0 / 60);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(device.StreamCount(), 1u);
+    EXPECT_EQ(device.BufferCount(), 0u);
+    EXPECT_TRUE(clip->BytesReleased());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(source->IsPlaying()) << "a looping stream plays on past its first pieces";
+    EXPECT_EQ(device.DryRuns(), 0u) << "the feeder queues the next pieces while the first ones play";
+
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    EXPECT_FALSE(source->IsPlaying()) << "a paused stream is not restarted by its feeder";
+    source->Resume();
+    EXPECT_TRUE(source->IsPlaying());
+
+    source->SetLoop(false);
+    EXPECT_TRUE(WaitUntilStopped(*source, 5.0)) << "a stream that no longer loops ends";
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying()) << "and plays again from its file";
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(device.StreamCount(), 0u);
+    EXPECT_EQ(device.BufferCount(), 0u);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
+}
