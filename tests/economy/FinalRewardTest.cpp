@@ -121,8 +121,9 @@ TEST_F(FinalRewardTest, ATicketOpensTheBoardWithTheHostsPrizesInTheBoardsOrder) 
         const bool cash = order[p] % 2 == 0;
         EXPECT_EQ(Shown(cell, "image"), cash);
         EXPECT_EQ(Shown(cell, "txt_money"), !cash);
-        if (!cash)
+        if (!cash) {
             EXPECT_EQ(TextOf(cell, "txt_money"), p == 3 || p == 7 ? "???元" : std::to_string(10 * order[p]) + "元");
+        }
     }
     EXPECT_EQ(Game::PopupFinalrewardLottery::CellPosition(4), (Engine::Vec2{300, -290}));
 }

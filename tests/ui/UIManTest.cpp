@@ -56,7 +56,9 @@ TEST_F(UIManTest, RootHasItsLayersInDrawingOrder) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(layers[i]) << i;
         EXPECT_EQ(layers[i]->Parent(), ui->rootNode.Get());
-        if (i > 0) EXPECT_GT(layers[i]->GetSiblingIndex(), layers[i - 1]->GetSiblingIndex());
+        if (i > 0) {
+            EXPECT_GT(layers[i]->GetSiblingIndex(), layers[i - 1]->GetSiblingIndex());
+        }
     }
     EXPECT_EQ(UIMan::GetRootNode(static_cast<UILayer>(9)), layers[0]);
     EXPECT_FALSE(ui->loadingNode->ActiveSelf());

@@ -73,12 +73,12 @@ void AddTexts(const json& node, float scale, float canvas, std::vector<WarmText>
             if (text == properties->end() || !text->is_string() || text->get_ref<const std::string&>().empty()) continue;
             WarmText warm;
             warm.text = text->get<std::string>();
-            warm.settings.fontSize = Number(*properties, "fontSize", 40);
+            warm.settings.fontSize = Number(*properties, "fontSize", Text::kDefaultFontSize);
             if (!(warm.settings.fontSize > 0)) continue;
             const auto rich = properties->find("richText");
-            warm.settings.richText = rich == properties->end() || !rich->is_boolean() || rich->get<bool>();
+            warm.settings.richText = rich == properties->end() || !rich->is_boolean() ? Text::kDefaultRichText : rich->get<bool>();
             if (properties->contains("outline")) warm.settings.outlineColor = Color{0, 0, 0, 1};
-            warm.settings.outlineWidth = Number(*properties, "outlineWidth", 2);
+            warm.settings.outlineWidth = Number(*properties, "outlineWidth", Text::kDefaultOutlineWidth);
             warm.settings.pixelScale = canvas > 0 ? Text::PixelScale(canvas * scale) : 1;
             const bool number = warm.text.find_first_of("0123456789") != std::string::npos;
             out.push_back(warm);

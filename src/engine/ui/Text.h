@@ -44,18 +44,24 @@ public:
     void PopulateMesh(UIMesh& mesh) const override;
     void PopulateMeshUnder(UIMesh& mesh, const CanvasScaler* nearestCanvas) const override;
 
+    // A label's size, markup and outline width when its template does not say; the template
+    // reader and the start-up glyph warm-up (TemplateTexts) both go by these.
+    static constexpr float kDefaultFontSize = 40;
+    static constexpr bool kDefaultRichText = true;
+    static constexpr float kDefaultOutlineWidth = 2;
+
 private:
     TextSettings Settings() const;
     TextSettings Settings(const CanvasScaler* nearestCanvas) const;
 
     std::string _text;
-    float _fontSize = 40;
+    float _fontSize = kDefaultFontSize;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
-    bool _rich = true;
+    bool _rich = kDefaultRichText;
     float _lineSpacing = 1;
     std::optional<Color> _outline;
-    float _outlineWidth = 2;
+    float _outlineWidth = kDefaultOutlineWidth;
 };
 
 }  // namespace Engine

@@ -162,14 +162,14 @@ std::shared_ptr<const ComponentRecipe> ParseText(PropertyReader& r) {
     GraphicProps g;
     g.Read(r, false);
     const std::string text = r.String("text", "");
-    const float size = r.Float("fontSize", 40);
+    const float size = r.Float("fontSize", Text::kDefaultFontSize);
     if (size <= 0) r.Fail(r.PathOf("fontSize"), "expected a size above 0");
     const TextAnchor alignment = Choice(r, "alignment", TextAnchor::UpperLeft, kAnchors);
-    const bool wrap = r.Bool("wrap", true), rich = r.Bool("richText", true);
+    const bool wrap = r.Bool("wrap", true), rich = r.Bool("richText", Text::kDefaultRichText);
     const float spacing = r.Float("lineSpacing", 1);
     std::optional<Color> outline;
     if (r.Has("outline")) outline = r.ReadColor("outline", Color{0, 0, 0, 1});
-    const float outlineWidth = r.Float("outlineWidth", 2);
+    const float outlineWidth = r.Float("outlineWidth", Text::kDefaultOutlineWidth);
     return std::make_shared<const SimpleRecipe<Text>>([=](Text& t) {
         g.Apply(t);
         t.SetText(text);

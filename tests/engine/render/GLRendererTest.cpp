@@ -287,7 +287,9 @@ TEST_F(GLRendererTest, ABackBufferOfAKnownAgeGetsTheDamageOfThatManyFramesAndEnd
                     << back << " frames back";
             // ...and not where it was before that.
             const int before = static_cast<int>(k) - steps[k].age - 1;
-            if (before >= 0) EXPECT_FALSE(Covered(rects, cellX(before), cellY(before), kQuad, kQuad));
+            if (before >= 0) {
+                EXPECT_FALSE(Covered(rects, cellX(before), cellY(before), kQuad, kQuad));
+            }
         }
         ImageData drawn, whole;
         ASSERT_TRUE(renderer->ReadWindowPixels(kSide, kSide, drawn));
