@@ -75,6 +75,9 @@ public:
     static constexpr float kSavedPositionLimit = 10000.0f;
     // How far a resting ball may lie in the floor or past the box's top (board units) and still count as inside.
     static constexpr float kRestoreSlack = 4.0f;
+    // The floor sits at the bottom of the screen: between a 16:9 phone and the longest phone
+    // (1080 × 3000) floors lie 540 units apart. A saved ball further under this floor is damage.
+    static constexpr float kFloorsApart = 600.0f;
 
     // Stored-settings keys and defaults of the physics parameters.
     static constexpr const char* K_GROUND_FRICTION = "param_ground_friction";

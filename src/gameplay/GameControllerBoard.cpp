@@ -557,11 +557,13 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
     GameLevelBase* level = _curGameLevel.Get();
     const std::optional<Engine::Rect> box = level ? level->Inside(_ballNode.Get()) : std::nullopt;
     const std::optional<float> top = level ? level->TopIn(_ballNode.Get()) : std::nullopt;
+    // Deeper under this floor than any screen's floor lies is damage, not another screen.
+    auto tooDeep = [&](const UserBallInfo& info) { return box && info.y < box->Min().y - kFloorsApart; };
     float raise = 0;
     if (box) {
         float lowest = std::numeric_limits<float>::infinity();
         for (const UserBallInfo& info : list)
-            if (const BallConfig* row = possible(info) ? GetBallConfig(info.id) : nullptr)
+            if (const BallConfig* row = possible(info) && !tooDeep(info) ? GetBallConfig(info.id) : nullptr)
                 lowest = std::min(lowest, info.y - GameBallBase::kColliderScale * row->radius);
         if (std::isfinite(lowest) && lowest < box->Min().y - kRestoreSlack) raise = box->Min().y - lowest;
     }
@@ -579,7 +581,7 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
             ++beyond;
             continue;
         }
-        if (!possible(info)) {
+        if (!possible(info) || tooDeep(info)) {
             Engine::Log::Warning("GameController: a saved ball at an impossible position was left out");
             continue;
         }
