@@ -138,14 +138,18 @@ TEST_P(WindowLayout, NothingCoversTheDropRowTheDeadLineOrTheBoxAndTheBoxEndsOnTh
         SCOPED_TRACE(panel->Path());
         const Box b = WorldBox(panel);
         EXPECT_TRUE(b.minX >= screen.minX && b.maxX <= screen.maxX && b.maxY <= screen.maxY) << Describe(b);
-        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << Describe(b) << " over the box " << Describe(box);
+        if (b.OverlapsX(box)) {
+            EXPECT_GE(b.minY, clearAbove) << Describe(b) << " over the box " << Describe(box);
+        }
     }
     // The hand hints bob: their far end too.
     for (const char* name : {"hand_icon1", "hand_icon2"}) {
         Engine::Node* hand = Part(name);
         hand->SetLocalPosition({WindowGameMain::kHandStart.x, WindowGameMain::kHandEndY, 0});
         const Box b = WorldBox(hand);
-        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << name << " at the end of its bob " << Describe(b);
+        if (b.OverlapsX(box)) {
+            EXPECT_GE(b.minY, clearAbove) << name << " at the end of its bob " << Describe(b);
+        }
     }
     // The combo number reads with the combo word, not with the 2048 counter.
     EXPECT_FALSE(WorldBox(Part("fx_combo_number")).Grown(60).Overlaps(WorldBox(Part("goal"))));

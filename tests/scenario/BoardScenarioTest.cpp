@@ -314,7 +314,9 @@ TEST_F(GameRun, ABoardSavedOnALongPhoneComesBackInsideTheBoxOfAShorterOne) {
             EXPECT_LE(y + r, box.dead) << "under the dead line: " << b.dump();
             after.push_back({x, y, b["value"]});
         }
-        if (at == 1) EXPECT_EQ(FloorUp(after), FloorUp(before)) << "in the same order from the floor up";
+        if (at == 1) {
+            EXPECT_EQ(FloorUp(after), FloorUp(before)) << "in the same order from the floor up";
+        }
     }
 }
 
