@@ -62,8 +62,8 @@ struct Board {
         Engine::Settings::OpenInstance(dir / Engine::Settings::kFileName);
         Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
         RegisterComponentTypes();
-        // A long phone's screen, where the level's box is drawn whole: a 16:9 screen lowers its
-        // top under the menus, and the fill would then stop short of the larger targets.
+        // A long phone's screen, whose box holds the larger targets: a 16:9 screen lowers the box's
+        // top further, and the fill would then stop short of them.
         Engine::CanvasScaler::SetCurrentScreen({1080, 2340});
         GameConfig::SetInstance(nullptr);
         bool done = false;

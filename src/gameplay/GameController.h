@@ -73,6 +73,11 @@ public:
     static inline const Engine::Vec3 kStartPos{0.0f, 1300.0f, 0.0f};
     // Saved balls beyond this distance from the board's centre are damage, not play.
     static constexpr float kSavedPositionLimit = 10000.0f;
+    // How far a resting ball may lie in the floor or past the box's top (board units) and still count as inside.
+    static constexpr float kRestoreSlack = 4.0f;
+    // The floor sits at the bottom of the screen: between a 16:9 phone and the longest phone
+    // (1080 × 3000) floors lie 540 units apart. A saved ball further under this floor is damage.
+    static constexpr float kFloorsApart = 600.0f;
 
     // Stored-settings keys and defaults of the physics parameters.
     static constexpr const char* K_GROUND_FRICTION = "param_ground_friction";
@@ -307,6 +312,8 @@ private:
     Engine::Ref<GameBallBase> _curBall;
     int _enteringUid = 0;  // the ball playing its entering animation, 0 when none
     bool _reportedNoWaitingBall = false;
+    // The saved board held more than this screen's box: the level is lost once play starts.
+    bool _restoredOverfull = false;
     Engine::Vec3 _startPos = kStartPos;
     std::shared_ptr<const Engine::TemplateAsset> _ballPrefab;
     std::shared_ptr<const Engine::SpriteAtlas> _atlas;

@@ -540,8 +540,35 @@ size_t GameController::MaxRestoredBalls() const {
 
 void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool continueLevel) {
     if (continueLevel) return;
+    _restoredOverfull = false;
     const size_t most = MaxRestoredBalls();
-    size_t beyond = 0, inside = 0;
+    // A damaged save may hold any number: a ball far outside the world is left out rather than
+    // handed to the physics.
+    auto possible = [](const UserBallInfo& info) {
+        return std::isfinite(info.x) && std::isfinite(info.y) && std::abs(info.x) <= kSavedPositionLimit &&
+               std::abs(info.y) <= kSavedPositionLimit;
+    };
+
+    // The floor sits at the bottom of the screen and a short screen lowers the box's top, so a
+    // board saved on a taller screen lies lower than this box's floor. It is raised as a whole
+    // until its lowest ball stands on this floor: every ball keeps its height above the floor and
+    // its place in the pile, and is kept between the walls. A board that already stands on the
+    // floor comes back where it was.
+    GameLevelBase* level = _curGameLevel.Get();
+    const std::optional<Engine::Rect> box = level ? level->Inside(_ballNode.Get()) : std::nullopt;
+    const std::optional<float> top = level ? level->TopIn(_ballNode.Get()) : std::nullopt;
+    // Deeper under this floor than any screen's floor lies is damage, not another screen.
+    auto tooDeep = [&](const UserBallInfo& info) { return box && info.y < box->Min().y - kFloorsApart; };
+    float raise = 0;
+    if (box) {
+        float lowest = std::numeric_limits<float>::infinity();
+        for (const UserBallInfo& info : list)
+            if (const BallConfig* row = possible(info) && !tooDeep(info) ? GetBallConfig(info.id) : nullptr)
+                lowest = std::min(lowest, info.y - GameBallBase::kColliderScale * row->radius);
+        if (std::isfinite(lowest) && lowest < box->Min().y - kRestoreSlack) raise = box->Min().y - lowest;
+    }
+
+    size_t beyond = 0, inside = 0, overTop = 0;
     struct Placed {
         Vec2 at;
         float radius;
@@ -554,20 +581,43 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
             ++beyond;
             continue;
         }
-        // A damaged save may hold any number: a ball far outside the world is left out rather
-        // than handed to the physics.
-        if (!std::isfinite(info.x) || !std::isfinite(info.y) || std::abs(info.x) > kSavedPositionLimit ||
-            std::abs(info.y) > kSavedPositionLimit) {
+        if (!possible(info) || tooDeep(info)) {
             Engine::Log::Warning("GameController: a saved ball at an impossible position was left out");
             continue;
         }
         const BallConfig* row = GetBallConfig(info.id);
         GameBallBase* ball = nullptr;
+        Vec2 at = info.GetLocalPosition() + Vec2{0, raise};
         if (row) {
+            const float r = GameBallBase::kColliderScale * row->radius;
+            if (box && raise > 0) {
+                // Between the walls; a ball a wall moved is lifted off the balls it would lie in.
+                const float lo = box->Min().x + r, hi = box->Max().x - r;
+                const float x = lo <= hi ? std::clamp(at.x, lo, hi) : box->Center().x;
+                if (x != at.x) {
+                    at.x = x;
+                    for (size_t pass = 0; pass <= placed.size(); ++pass) {
+                        bool lifted = false;
+                        for (const Placed& p : placed) {
+                            const float apart = GameBallBase::kColliderScale * p.radius + r;
+                            const float dx = at.x - p.at.x;
+                            if (std::abs(dx) >= apart || Vec2::Distance(p.at, at) >= apart) continue;
+                            at.y = p.at.y + std::sqrt(apart * apart - dx * dx);
+                            lifted = true;
+                        }
+                        if (!lifted) break;
+                    }
+                }
+            }
+            // A raised board whose ball would stand above the box's top does not fit this box:
+            // it is full, and is lost as a full box is once play starts.
+            if (raise > 0 && top && at.y + r > *top + kRestoreSlack) {
+                ++overTop;
+                continue;
+            }
             // Balls on a real board lie on one another, never deep in one another: a ball growing
             // from a merge overlaps its neighbours by the growth only, less than the smallest
             // radius. A centre inside another ball is damage, and would burst the pile apart.
-            const Vec2 at = info.GetLocalPosition();
             const bool deepInAnother = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
                 return Vec2::Distance(p.at, at) < std::max(p.radius, row->radius);
             });
@@ -582,9 +632,17 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
                                  " was left out");
             continue;
         }
-        ball->SetLocalPosition(info.GetLocalPosition());
+        ball->SetLocalPosition(at);
         ball->SetPhysicsEnabled(true);
-        placed.push_back({info.GetLocalPosition(), row->radius});
+        placed.push_back({at, row->radius});
+    }
+    if (raise > 0)
+        Engine::Log::Info("GameController: the saved board stood lower than this floor; raised by " +
+                          std::to_string(static_cast<int>(std::lround(raise))));
+    if (overTop > 0) {
+        Engine::Log::Warning("GameController: " + std::to_string(overTop) +
+                             " saved balls do not fit under the top of this screen's box; the box is full");
+        _restoredOverfull = true;
     }
     if (inside > 0)
         Engine::Log::Warning("GameController: " + std::to_string(inside) +

@@ -99,6 +99,12 @@ void GameController::StartLevel(const LevelConfig* config, bool continueLevel) {
         // A later start, a win or a loss in the meantime owns the state now.
         if (!c || c->_levelStarts != start || c->_state != GameState::Enter) return;
         c->_state = GameState::Playing;
+        if (c->_restoredOverfull) {
+            // The saved board overfilled this screen's box: lost as a box filled past the dead line is.
+            c->_restoredOverfull = false;
+            c->OnGameLose();
+            return;
+        }
         UserMan& u = UserMan::Instance();
         if (!u.IsGuideHandFinished()) {
             if (Vendor::Instance().GuideWithdrawEnabled()) {

@@ -94,6 +94,13 @@ std::optional<float> GameLevelBase::Top() const {
     return top;
 }
 
+std::optional<float> GameLevelBase::TopIn(const Engine::Node* frame) const {
+    const std::optional<float> top = Top();
+    const Engine::Node* root = GetNode();
+    if (!top || !root || !frame) return std::nullopt;
+    return frame->InverseTransformPoint(root->TransformPoint({0, *top})).y;
+}
+
 float GameLevelBase::LowerTopTo(float top) {
     const std::optional<float> now = Top();
     // Within a hair of the mark the box already fits: on the long phones the mark is where the

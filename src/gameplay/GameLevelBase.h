@@ -43,6 +43,8 @@ public:
 
     // The top of the box's walls as drawn, in the scene's own coordinates; none without walls.
     std::optional<float> Top() const;
+    // The same in the coordinates of `frame` (the ball node).
+    std::optional<float> TopIn(const Engine::Node* frame) const;
     // A screen too short for the whole box: lowers the box's top to `top` (scene coordinates) when
     // it lies higher. The walls, the board behind them, the drop point and the warning and dead
     // lines move down together and the floor stays, so the box loses height below the dead line

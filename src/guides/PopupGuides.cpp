@@ -1,5 +1,8 @@
 #include "guides/PopupGuides.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "config/G.h"
 #include "config/TextFormat.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,9 @@
 namespace Game {
 
 namespace {
+
+// How far above the floor's top a guide's panel ends (board units): clear of the bottom panel.
+constexpr float kClearOfTheFloor = 24.0f;
 
 void SetText(const Engine::Ref<Engine::Text>& label, const std::string& text) {
     if (Engine::Text* t = label.Get()) t->SetText(text);
@@ -75,14 +81,43 @@ namespace {
 // On a screen too short for the whole box, the box's top, the drop row and the dead line were
 // lowered; a guide's panel drawn under them moves down as far, so that it never hides the waiting
 // ball or the line the guides are about.
+// When the box is short, the panel then also keeps clear of the bottom panel (the floor's top and
+// a margin): it is drawn smaller, its top staying where it is.
 void FollowTheBoxTop(Engine::Node* panel) {
     GameController* controller = GameController::Instance();
     GameLevelBase* level = controller ? controller->CurGameLevel() : nullptr;
     Engine::Node* scene = level ? level->GetNode() : nullptr;
-    if (!panel || !panel->Parent() || !scene || level->Lowered() <= 0) return;
+    Engine::Node* parent = panel ? panel->Parent() : nullptr;
+    if (!panel || !parent || !scene || level->Lowered() <= 0) return;
     const Engine::Vec2 world = scene->LocalToWorld().ApplyVector({0, level->Lowered()});
-    const Engine::Vec2 local = panel->Parent()->WorldToLocal().ApplyVector(world);
+    const Engine::Vec2 local = parent->WorldToLocal().ApplyVector(world);
     panel->SetAnchoredPosition(panel->AnchoredPosition() - local);
+
+    const std::optional<Engine::Rect> box = level->Inside(scene);
+    if (!box) return;
+    const float limit = parent->InverseTransformPoint(scene->TransformPoint({0, box->Min().y + kClearOfTheFloor})).y;
+    // The span of what the panel draws, in its parent's coordinates: a panel that spans the screen
+    // draws only its parts.
+    float lo = 0, hi = 0;
+    bool any = false;
+    auto take = [&](const Engine::Node* n) {
+        for (const Engine::Vec3& c : n->GetWorldCorners()) {
+            const float y = parent->InverseTransformPoint({c.x, c.y}).y;
+            lo = any ? std::min(lo, y) : y, hi = any ? std::max(hi, y) : y;
+            any = true;
+        }
+    };
+    if (panel->ChildCount() > 0 && panel->AnchorMin() != panel->AnchorMax()) {
+        for (size_t i = 0; i < panel->ChildCount(); ++i) take(panel->GetChild(i));
+    } else {
+        take(panel);
+    }
+    if (!any || lo >= limit || hi <= limit) return;
+    // Scaled about its pivot, then moved back up so that its top stays.
+    const float s = (hi - limit) / (hi - lo);
+    const float pivotY = parent->InverseTransformPoint(panel->TransformPoint({0, 0})).y;
+    panel->SetLocalScale(panel->LocalScale() * s);
+    panel->SetAnchoredPosition(panel->AnchoredPosition() + Engine::Vec2{0, (hi - pivotY) * (1 - s)});
 }
 
 }  // namespace

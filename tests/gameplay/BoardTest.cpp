@@ -540,6 +540,31 @@ TEST_F(BoardFixture, SavedBallsLyingDeepInOtherSavedBallsAreLeftOut) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "2 saved balls lying deep in other saved balls were left out"));
 }
 
+TEST_F(BoardFixture, ABoardSavedUnderThisFloorIsRaisedOntoItAndKeptBetweenTheWalls) {
+    StartBoard();
+    const BallConfig* two = controller->GetBallConfigByValue(2);
+    const BallConfig* big = controller->GetBallConfigByValue(256);
+    const float floor = FloorTop(), drop = 210;  // a longer phone's floor lay 210 lower
+    const float rBig = 0.96f * big->radius, rTwo = 0.96f * two->radius;
+    // A 256 at the right wall, and a 2 saved past that wall, where the 256 now is once both are
+    // brought between the walls; and one ball far deeper than any floor, which is damage.
+    const std::vector<UserBallInfo> saved = {
+        {big->id, 500 - rBig, floor - drop + rBig},
+        {two->id, 530, floor - drop + rTwo},
+        {two->id, 0, floor - 2000},
+    };
+    Engine::LogCapture log;
+    controller->InitBallInfo(saved, false);
+    const auto balls = Simulated();
+    ASSERT_EQ(balls.size(), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "a saved ball at an impossible position was left out"));
+    EXPECT_EQ(balls[0]->LocalPosition(), (Engine::Vec2{500 - rBig, floor + rBig})) << "raised onto this floor";
+    const Engine::Vec2 moved = balls[1]->LocalPosition();
+    EXPECT_FLOAT_EQ(moved.x, 500 - rTwo) << "between the walls";
+    EXPECT_GE(Engine::Vec2::Distance(moved, balls[0]->LocalPosition()), rBig + rTwo - 0.01f) << "lifted off the 256";
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "do not fit"));
+}
+
 namespace {
 
 // Counts the contact calls a ball hears, by kind and by what it touched.

@@ -1,7 +1,8 @@
 // Where the main window's parts sit at the phone shapes from 16:9 to the long phones and on the pad:
 // nothing that is not the board covers the drop row, the dead line or the column a ball falls
 // through, the box ends on the screen below the money panel and reaches up to the panels, the band
-// over the dead line is the same on every screen, and the menus leave the screen when they slide out.
+// over the dead line is the same on every screen, the menus leave the screen when they slide out,
+// and the withdrawal ticker's rows read whole in a strip of their own.
 
 #include "TestDataDir.h"
 #include <gtest/gtest.h>
@@ -80,8 +81,15 @@ protected:
         return n;
     }
 
-    // The panels, menus and hints the player sees around the board.
+    // The panels, menus and hints the player sees around the board, and the ticker's strip.
     std::vector<Engine::Node*> Panels() const {
+        std::vector<Engine::Node*> out = Controls();
+        out.push_back(Part("bullet_screen"));
+        return out;
+    }
+
+    // What the player reads or presses around the board.
+    std::vector<Engine::Node*> Controls() const {
         std::vector<Engine::Node*> out;
         for (const char* name : {"target_bubble_node", "money_bg", "btn_withdrawal", "money_prompt", "btn_settings",
                                  "hand_icon1", "hand_icon2"})
@@ -130,17 +138,62 @@ TEST_P(WindowLayout, NothingCoversTheDropRowTheDeadLineOrTheBoxAndTheBoxEndsOnTh
         SCOPED_TRACE(panel->Path());
         const Box b = WorldBox(panel);
         EXPECT_TRUE(b.minX >= screen.minX && b.maxX <= screen.maxX && b.maxY <= screen.maxY) << Describe(b);
-        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << Describe(b) << " over the box " << Describe(box);
+        if (b.OverlapsX(box)) {
+            EXPECT_GE(b.minY, clearAbove) << Describe(b) << " over the box " << Describe(box);
+        }
     }
     // The hand hints bob: their far end too.
     for (const char* name : {"hand_icon1", "hand_icon2"}) {
         Engine::Node* hand = Part(name);
         hand->SetLocalPosition({WindowGameMain::kHandStart.x, WindowGameMain::kHandEndY, 0});
         const Box b = WorldBox(hand);
-        if (b.OverlapsX(box)) EXPECT_GE(b.minY, clearAbove) << name << " at the end of its bob " << Describe(b);
+        if (b.OverlapsX(box)) {
+            EXPECT_GE(b.minY, clearAbove) << name << " at the end of its bob " << Describe(b);
+        }
     }
     // The combo number reads with the combo word, not with the 2048 counter.
     EXPECT_FALSE(WorldBox(Part("fx_combo_number")).Grown(60).Overlaps(WorldBox(Part("goal"))));
+}
+
+TEST_P(WindowLayout, TheTickersLanesReadWholeClearOfEveryControlAndOfTheBox) {
+    Engine::Node* strip = Part("bullet_screen");
+    Engine::Node* row = Below(strip, "bullet_item");
+    ASSERT_TRUE(strip && row);
+    const Box screen = WorldBox(UIMan::Instance().GetNode());
+    const Box band = WorldBox(strip);
+    const float scale = strip->WorldScale().y;
+    const Engine::Vec2 rowSize = row->Size() * scale;
+    EXPECT_TRUE(band.minX >= screen.minX && band.maxX <= screen.maxX && band.maxY <= screen.maxY) << Describe(band);
+    EXPECT_LE(rowSize.x, band.maxX - band.minX) << "a row fits the strip's width, so it crosses it whole";
+    GameLevelBase* level = window->GameLevel();
+    const float boxTop = std::max(WorldBox(Below(level->GetNode(), "wall_left")).maxY,
+                                  WorldBox(Below(level->GetNode(), "wall_right")).maxY);
+    // A hand hint bobs: both ends of its way.
+    std::vector<std::pair<std::string, Box>> controls;
+    for (Engine::Node* c : Controls())
+        if (c) controls.push_back({c->Path(), WorldBox(c)});
+    for (const char* name : {"hand_icon1", "hand_icon2"}) {
+        Engine::Node* hand = Part(name);
+        hand->SetLocalPosition({WindowGameMain::kHandStart.x, WindowGameMain::kHandEndY, 0});
+        controls.push_back({std::string(name) + " at the end of its bob", WorldBox(hand)});
+    }
+    std::vector<Box> lanes;
+    for (const char* lane : {"top", "bot"}) {
+        SCOPED_TRACE(lane);
+        Engine::Node* start = Below(strip, lane);
+        ASSERT_NE(start, nullptr);
+        // A row slides along its lane over the strip's whole width.
+        const float y = start->WorldPosition().y;
+        const Box path{band.minX, y - rowSize.y / 2, band.maxX, y + rowSize.y / 2};
+        EXPECT_TRUE(path.minY >= band.minY && path.maxY <= band.maxY) << "inside the strip, which clips the rows "
+                                                                      << Describe(path) << " in " << Describe(band);
+        EXPECT_GE(path.minY, boxTop) << "above the box";
+        for (const auto& [name, box] : controls) EXPECT_FALSE(path.Overlaps(box)) << name << " " << Describe(box);
+        lanes.push_back(path);
+    }
+    ASSERT_EQ(lanes.size(), 2u);
+    EXPECT_FALSE(lanes[0].Overlaps(lanes[1])) << "the two lanes lie one above the other";
+    EXPECT_GT(lanes[0].minY, lanes[1].minY) << "\"top\" is the upper lane";
 }
 
 TEST_P(WindowLayout, SlidMenusLeaveTheScreen) {
@@ -190,8 +243,8 @@ TEST_P(WindowLayout, TheBoxReachesUpToThePanelsAndKeepsTheBandOverTheDeadLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowLayout,
-                         ::testing::Values(Shape{"phone", 1080, 2340, true}, Shape{"long", 1080, 2400, true},
-                                           Shape{"pad", 1536, 2048, true}, Shape{"design", 1080, 1920, false},
+                         ::testing::Values(Shape{"phone", 1080, 2340, false}, Shape{"long", 1080, 2400, false},
+                                           Shape{"pad", 1536, 2048, false}, Shape{"design", 1080, 1920, false},
                                            Shape{"small", 720, 1280, false}, Shape{"phone18by9", 1080, 2160, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

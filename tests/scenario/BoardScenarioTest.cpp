@@ -3,6 +3,7 @@
 
 #include "Scenario.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Debug.h"
@@ -233,4 +234,128 @@ TEST_F(GameRun, ASaveWithTenThousandBallsStartsAndPlaysWithWhatTheBoxHolds) {
     EXPECT_GT(d["balls"].size(), 200u) << "a box's worth came back";
     EXPECT_LT(d["balls"].size(), 1000u);
     EXPECT_NE(r.log.find("lying deep in other saved balls were left out"), std::string::npos);
+}
+
+namespace {
+
+// The box of the level scene as a shape lays it out, read from the scene's nodes.
+struct Box {
+    float floor = 0, top = 0, dead = 0, wall = 0;  // the floor's top, the walls' top, the dead line, the walls' inner x
+};
+
+const char* const kLevelScene = "inspect UIRoot/root_node/layer_content/window_game_main/level_node/level_1\n";
+
+Box BoxOf(const Json& scene) {
+    const Json wall = FindNamed(scene, "wall_left"), ground = FindNamed(scene, "wall_ground"),
+               dead = FindNamed(scene, "dead_node");
+    EXPECT_FALSE(wall.is_null() || ground.is_null() || dead.is_null()) << scene.dump();
+    if (wall.is_null() || ground.is_null() || dead.is_null()) return {};
+    return {ground["position"][1].get<float>() + ground["size"][1].get<float>() / 2,
+            wall["position"][1].get<float>() + wall["size"][1].get<float>() / 2, dead["position"][1].get<float>(),
+            -wall["position"][0].get<float>() - wall["size"][0].get<float>() / 2};
+}
+
+std::vector<std::string> OnScreen(const char* shape) {
+    auto args = DefaultArgs();
+    args.insert(args.end(), {"--screen", shape});
+    return args;
+}
+
+struct Spot {
+    float x, y;
+    int value;
+};
+
+// The values of balls from the floor up (by height, then from left to right).
+std::vector<int> FloorUp(std::vector<Spot> balls) {
+    std::sort(balls.begin(), balls.end(), [](const Spot& a, const Spot& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::vector<int> values;
+    for (const Spot& b : balls) values.push_back(b.value);
+    return values;
+}
+
+int ValueOfId(int id) { return GameConfig()["balls"]["datas"][id - 1]["value"]; }
+
+}  // namespace
+
+TEST_F(GameRun, ABoardSavedOnALongPhoneComesBackInsideTheBoxOfAShorterOne) {
+    NEEDS_SPAWN();
+    // A pile of different values (nothing merges) built and saved on a 19.5:9 phone.
+    const Result tall = Play("until Playing\n" + Spawn(256, -340, -600) + Spawn(128, -60, -600) + Spawn(64, 170, -600) +
+                                 Spawn(32, 360, -600) + Spawn(16, -200, -300) + Spawn(4, 60, -300) +
+                                 Spawn(512, 250, -200) + Spawn(8, -380, 0) + "wait 4\n" + kLevelScene + "quit\n",
+                             OnScreen("1080x2340"));
+    ASSERT_EQ(tall.code, 0) << tall.log;
+    const Box longBox = BoxOf(tall.Last());
+    const Json saved = Json::parse(ReadText(SaveFile()), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    ASSERT_EQ(saved["balls"].size(), 8u) << saved.dump();
+    std::vector<Spot> before;
+    for (const auto& b : saved["balls"]) before.push_back({b["x"], b["y"], ValueOfId(b["id"])});
+
+    // Reopened on a 16:9 phone, whose floor lies higher and whose box's top is lowered.
+    const Result shorter = Play(std::string("until Playing\n") + kLevelScene + "dump\nwait 3\ndump\n", OnScreen("1080x1920"));
+    ASSERT_EQ(shorter.code, 0) << shorter.log;
+    ASSERT_EQ(shorter.dumps.size(), 3u);
+    const Box box = BoxOf(shorter.dumps[0]);
+    ASSERT_GT(box.floor, longBox.floor + 100) << "the shorter screen's floor lies higher";
+    ASSERT_LT(box.top, longBox.top - 100) << "and its box's top lower";
+    for (size_t at : {1u, 2u}) {
+        const Json& d = shorter.dumps[at];
+        SCOPED_TRACE(at == 1 ? "at the start" : "three seconds on");
+        EXPECT_EQ(d["state"], "Playing") << "the pile fits under the dead line";
+        const auto board = Board(d);
+        ASSERT_EQ(board.size(), before.size()) << "every ball comes back and stays: " << d.dump();
+        std::vector<Spot> after;
+        for (const auto& b : board) {
+            const float x = b["x"], y = b["y"], r = 0.96f * Radius(b["value"]);
+            EXPECT_LE(std::abs(x) + r, box.wall + 1) << b.dump();
+            EXPECT_GE(y - r, box.floor - 4) << "on or above the floor: " << b.dump();
+            EXPECT_LE(y + r, box.dead) << "under the dead line: " << b.dump();
+            after.push_back({x, y, b["value"]});
+        }
+        if (at == 1) {
+            EXPECT_EQ(FloorUp(after), FloorUp(before)) << "in the same order from the floor up";
+        }
+    }
+}
+
+TEST_F(GameRun, ABoardTooTallForTheShorterBoxIsLostAsAFullBoxIs) {
+    // A column of 64s and 128s topped by a 32, standing on the floor of a 19.5:9 phone (whose
+    // floor's top is at -990) and ending under its dead line; a 16:9 box is too short for it.
+    std::string balls;
+    float y = -990;
+    const int column[] = {64, 128, 64, 128, 64, 128, 64, 32};
+    for (int value : column) {
+        const float r = Radius(value);
+        int id = 0;
+        for (const auto& row : GameConfig()["balls"]["datas"])
+            if (row["value"] == value) id = row["id"];
+        balls += std::string(balls.empty() ? "" : ",") + R"({"id":)" + std::to_string(id) + R"(,"x":0,"y":)" +
+                 std::to_string(y + r) + "}";
+        y += 2 * r;
+    }
+    const std::string save = R"({"uid":null,"userName":"User01","level":2,"score":0,"bombNum":0,"hammerNum":0,)"
+                             R"("luckydrawScore":150,"userLevel":0,"userLevelExp":0,"totalGoalNum":0,"balls":[)" +
+                             balls + "]}";
+    const std::string notFitting = "do not fit under the top of this screen's box; the box is full";
+
+    WriteText(SaveFile(), save);
+    const Result tall = Play("until Playing\ndump\n", OnScreen("1080x2340"));
+    ASSERT_EQ(tall.code, 0) << tall.log;
+    EXPECT_EQ(Board(tall.Last()).size(), 8u) << "the phone it was made for holds it all";
+    EXPECT_EQ(tall.log.find(notFitting), std::string::npos);
+
+    WriteText(SaveFile(), save);
+    const Result shorter = Play("until Lose 5\ndump\nwait 6\ndump\n"
+                                "tap UIRoot/root_node/layer_popup/window_failure/root/btn_again\n"
+                                "until Playing 20\ndump\n",
+                                OnScreen("1080x1920"));
+    ASSERT_EQ(shorter.code, 0) << shorter.log;
+    EXPECT_NE(shorter.log.find(notFitting), std::string::npos) << shorter.log;
+    ASSERT_EQ(shorter.dumps.size(), 3u);
+    EXPECT_EQ(shorter.dumps[0]["level"], 2) << "the saved level is the one lost";
+    EXPECT_EQ(shorter.dumps[1]["popups"], Json::array({"window_failure"}));
+    EXPECT_EQ(shorter.dumps[2]["level"], 1) << "play starts again at level 1";
+    EXPECT_TRUE(Board(shorter.dumps[2]).empty()) << shorter.dumps[2].dump();
 }

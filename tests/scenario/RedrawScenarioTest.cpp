@@ -54,8 +54,8 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
         const Result r = Scenario::Run(_base,
                                        "until Playing\n"
                                        "wait 1\n"  // the idle board: only the hand hint moves
-                                       "spawn 2 -250 300\nspawn 2 -250 520\n"
-                                       "spawn 4 200 300\nspawn 4 200 520\n"
+                                       "spawn 2 -250 100\nspawn 2 -250 320\n"
+                                       "spawn 4 200 100\nspawn 4 200 320\n"
                                        "drop 0\n"
                                        "wait 2\n"
                                        "dump\n"  // merged
