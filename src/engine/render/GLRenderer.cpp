@@ -166,6 +166,7 @@ bool GLRenderer::Init(std::string* error) {
 }
 
 GLRenderer::~GLRenderer() {
+    DropBackdrop();
     for (auto& [key, t] : _textures) glDeleteTextures(1, &t.id);
     if (_white) glDeleteTextures(1, &_white);
     if (_none) glDeleteTextures(1, &_none);
@@ -337,7 +338,10 @@ void GLRenderer::PruneTextures() {
 }
 
 void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeight, Color clear, const Letterbox& box,
-                           const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds) {
+                           const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds,
+                           const Pass& pass) {
+    const bool backdrop = pass.backdrop && _backdrop.texture;
+    const uint32_t from = backdrop ? std::max(pass.from, _backdrop.endIndex) : pass.from;
     glViewport(box.x, box.y, box.w, box.h);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -359,15 +363,21 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
         const PixelRect area = ToWindow(rect, screenWidth, screenHeight, box);
         if (area.Empty()) continue;
         glScissor(area.x, area.y, area.w, area.h);
-        glClearColor(clear.r, clear.g, clear.b, clear.a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (backdrop) {
+            DrawBackdrop(box);
+        } else if (pass.clear) {
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         if (!any) continue;
         const Program* current = nullptr;
         bool blending = true;
         const auto& commands = list.Commands();
         for (size_t i = 0; i < commands.size(); ++i) {
             const DrawCommand& cmd = commands[i];
-            if (cmd.indexCount == 0) continue;
+            const uint32_t first = std::max(cmd.firstIndex, from);
+            const uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, pass.to);
+            if (end <= first) continue;
             if (commandBounds && i < commandBounds->size() && !(*commandBounds)[i].Overlaps(rect)) continue;
             PixelRect scissor = area;
             if (cmd.state.clip.enabled) {
@@ -402,10 +412,10 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
             if (!blend) ++_stats.unblendedDrawCalls;
             glBindTexture(GL_TEXTURE_2D, TextureId(cmd.state.texture.get()));
             glScissor(scissor.x, scissor.y, scissor.w, scissor.h);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
             ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(cmd.indexCount / 3);
+            _stats.triangles += static_cast<int>((end - first) / 3);
         }
         if (!blending) glEnable(GL_BLEND);
     }
@@ -418,7 +428,7 @@ void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight,
     PrepareTextures(list);
     glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
     DrawRects(list, screenWidth, screenHeight, clear, {0, 0, screenWidth, screenHeight},
-              {PixelRect{0, 0, screenWidth, screenHeight}}, nullptr);
+              {PixelRect{0, 0, screenWidth, screenHeight}}, nullptr, Pass{});
     // Left bound: whatever draws over the frame (the debug console) draws into it too.
     _offscreenCurrent = true;
     _lastList = nullptr;
@@ -439,6 +449,141 @@ void GLRenderer::Present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The window now shows something the damage of the window frames does not know about.
     _damage.Invalidate();
+}
+
+bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key, const Letterbox& box,
+                               int windowWidth, int windowHeight) {
+    const int w = box.w, h = box.h;
+    const PixelRect inside = Intersect({box.x, box.y, w, h}, {0, 0, windowWidth, windowHeight});
+    if (w <= 1 || h <= 0 || !(inside == PixelRect{box.x, box.y, w, h})) return false;
+    // Read in bands, so that no copy of the whole window is ever made: first where a column
+    // differs from the one left of it in any row, then the first column of each run of equal ones.
+    constexpr int kBand = 64;
+    std::vector<uint8_t> band(static_cast<size_t>(w) * kBand * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    // The window's alpha is not shown (and a window may have none): colours alone count.
+    auto rgb = [](const uint8_t* p) { return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16; };
+    std::vector<uint8_t> starts(static_cast<size_t>(w), 0);
+    starts[0] = 1;
+    int columns = 1;
+    const int most = std::max(1, w / 4);
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int rows = std::min(kBand, h - y0);
+        glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
+            for (int x = 1; x < w; ++x)
+                if (!starts[x] && rgb(row + x * 4) != rgb(row + (x - 1) * 4)) {
+                    starts[x] = 1;
+                    if (++columns > most) {
+                        Log::Debug("Render: no backdrop: more than " + std::to_string(most) + " of the " +
+                                   std::to_string(w) + " columns of the backgrounds differ");
+                        return false;
+                    }
+                }
+        }
+    }
+    std::vector<int> first;  // each run's first column
+    for (int x = 0; x < w; ++x)
+        if (starts[x]) first.push_back(x);
+    std::vector<uint8_t> texels(static_cast<size_t>(columns) * h * 4);
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int rows = std::min(kBand, h - y0);
+        glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
+            uint8_t* to = texels.data() + static_cast<size_t>(y0 + r) * columns * 4;
+            for (int k = 0; k < columns; ++k, to += 4) {
+                std::memcpy(to, row + first[k] * 4, 3);
+                to[3] = 255;
+            }
+        }
+    }
+    std::vector<uint8_t>().swap(band);
+
+    Backdrop& b = _backdrop;
+    glGenTextures(1, &b.texture);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Texel (k, r) is run k's colour in the box's row r, counted from the bottom as GL reads rows.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::vector<uint8_t>().swap(texels);
+
+    // One quad a run, in box pixels (DrawRects' viewport is the box): its columns all sample the
+    // centre of the run's texel column, each row its own texel row.
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    for (int k = 0; k < columns; ++k) {
+        const float x0 = static_cast<float>(first[k]);
+        const float x1 = static_cast<float>(k + 1 < columns ? first[k + 1] : w);
+        const float u = (static_cast<float>(k) + 0.5f) / static_cast<float>(columns);
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.push_back({x0, 0, u, 0});
+        vertices.push_back({x0, static_cast<float>(h), u, 1});
+        vertices.push_back({x1, static_cast<float>(h), u, 1});
+        vertices.push_back({x1, 0, u, 0});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    }
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(_vao);
+    b.draws = draws;
+    b.endIndex = list.DrawEnd(draws - 1);
+    b.key = key;
+    b.columns = columns;
+    b.indexCount = static_cast<int>(indices.size());
+    b.held = BackdropRun::Textures(list, draws);
+    Log::Debug("Render: backdrop of " + std::to_string(draws) + " draws, " + std::to_string(columns) + " of " +
+               std::to_string(w) + " columns (" + std::to_string(static_cast<size_t>(columns) * h * 4 / 1024) +
+               " KB)");
+    return true;
+}
+
+void GLRenderer::DrawBackdrop(const Letterbox& box) {
+    const Program& p = _programs[static_cast<int>(ShaderKind::Default)];
+    glUseProgram(p.id);
+    glUniform2f(p.screen, static_cast<float>(box.w), static_cast<float>(box.h));
+    glUniform1i(p.tex, 0);
+    glBindTexture(GL_TEXTURE_2D, _backdrop.texture);
+    glBindVertexArray(_backdrop.vao);
+    // Opaque, and in place of everything under it.
+    glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, _backdrop.indexCount, GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_BLEND);
+    glBindVertexArray(_vao);
+    ++_stats.drawCalls;
+    ++_stats.backdropDrawCalls;
+    _stats.triangles += _backdrop.indexCount / 3;
+}
+
+void GLRenderer::DropBackdrop() {
+    Backdrop& b = _backdrop;
+    if (!b.texture) return;
+    glDeleteTextures(1, &b.texture);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+    glDeleteVertexArrays(1, &b.vao);
+    Log::Debug("Render: backdrop of " + std::to_string(b.draws) + " draws dropped");
+    b = {};
 }
 
 const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, int screenWidth, int screenHeight,
@@ -463,6 +608,16 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
     _windowHeight = windowHeight;
 
     PrepareTextures(list);
+    // The backdrop stands while the draws it stands for are as they were, in the same place.
+    const uint64_t place = (static_cast<uint64_t>(box.x) << 48) ^ (static_cast<uint64_t>(box.y) << 32) ^
+                           (static_cast<uint64_t>(box.w) << 16) ^ static_cast<uint64_t>(box.h) ^
+                           (static_cast<uint64_t>(windowWidth) << 40) ^ (static_cast<uint64_t>(windowHeight) << 24);
+    _backdropRun.Update(list, screenWidth, screenHeight, clear, place);
+    if (_backdrop.texture &&
+        !(_backdropRun.Leading() >= _backdrop.draws && _backdropRun.Key(_backdrop.draws) == _backdrop.key))
+        DropBackdrop();
+    const size_t steady = _backdropRun.Steady();
+    const bool build = steady > _backdrop.draws && _backdropRun.Key(steady) != _backdropRefused;
     // Nothing changed: the window already shows this frame and the back buffer is not swapped.
     if (!_damage.Update(list, screenWidth, screenHeight, clear)) {
         PruneTextures();
@@ -473,6 +628,8 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
         PruneTextures();
         return _windowRects;
     }
+    // A new backdrop is read from the window's box drawn whole.
+    if (build) rects = {PixelRect{0, 0, screenWidth, screenHeight}};
     _windowFull = rects.size() == 1 && rects.front() == PixelRect{0, 0, screenWidth, screenHeight};
     glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
     if (_windowFull) {
@@ -488,7 +645,20 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
             if (!w.Empty()) _windowRects.push_back(w);
         }
     }
-    DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds());
+    if (build) {
+        // The clear and the run alone first, read back, then the rest of the frame over them.
+        DropBackdrop();
+        const uint32_t end = list.DrawEnd(steady - 1);
+        DrawRects(list, screenWidth, screenHeight, clear, box, rects, nullptr, {0, end, true, false});
+        if (!BuildBackdrop(list, steady, _backdropRun.Key(steady), box, windowWidth, windowHeight))
+            _backdropRefused = _backdropRun.Key(steady);
+        glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
+        DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds(),
+                  {end, UINT32_MAX, false, false});
+    } else {
+        DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds(),
+                  {0, UINT32_MAX, true, true});
+    }
     PruneTextures();
     return _windowRects;
 }
@@ -520,7 +690,7 @@ bool GLRenderer::ReadPixels(ImageData& out) {
         EnsureTarget(_offscreen, _lastWidth, _lastHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
         DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, {0, 0, _lastWidth, _lastHeight},
-                  {PixelRect{0, 0, _lastWidth, _lastHeight}}, nullptr);
+                  {PixelRect{0, 0, _lastWidth, _lastHeight}}, nullptr, Pass{});
     }
     if (!_offscreen.fbo) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
@@ -549,7 +719,7 @@ bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData&
     glClear(GL_COLOR_BUFFER_BIT);
     const Letterbox box = Letterbox::Fit(_lastWidth, _lastHeight, windowWidth, windowHeight);
     DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, box, {PixelRect{0, 0, _lastWidth, _lastHeight}},
-              nullptr);
+              nullptr, Pass{});
     glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     ReadFramebuffer(windowWidth, windowHeight, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
