@@ -1,7 +1,8 @@
 // The windowed game redraws only what changed between frames. Every frame it draws is compared,
 // pixel for pixel, with the same frame drawn whole (PLUMORY_CHECK_REDRAW), through merges, a
 // toast, the debug console opening and closing, the win popup opening and closing and the board
-// moving on to the next level, once for each way of showing a frame.
+// moving on to the next level, with and without the composited backgrounds, once for each way of
+// showing a frame.
 
 #include "Scenario.h"
 
@@ -91,5 +92,17 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
             EXPECT_GT(c.inPart, c.drawn / 2) << "most frames change only part of the screen";
         }
         EXPECT_GT(c.drawn, 60);
+        // The loading screen's background was composited into a backdrop, dropped when the main
+        // window came, and the main window's backgrounds (the screen's panel and the board)
+        // composited in turn; the next level's board is the same picture, so that one stayed. The
+        // frames compared above were drawn with each of them and in between.
+        const size_t loading = r.log.find("Render: backdrop of 1 draws, ");
+        ASSERT_NE(loading, std::string::npos) << r.log;
+        const size_t dropped = r.log.find("Render: backdrop of 1 draws dropped", loading);
+        ASSERT_NE(dropped, std::string::npos) << r.log;
+        const size_t board = r.log.find("Render: backdrop of 2 draws, ", dropped);
+        ASSERT_NE(board, std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Render: backdrop of 2 draws, ", board + 1), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Render: no backdrop"), std::string::npos) << r.log;
     }
 }
