@@ -487,32 +487,31 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     std::vector<int> first;  // each run's first column
     for (int x = 0; x < w; ++x)
         if (starts[x]) first.push_back(x);
-    std::vector<uint8_t> texels(static_cast<size_t>(columns) * h * 4);
+    // Texel (k, r) is run k's colour in the box's row r, counted from the bottom as GL reads rows;
+    // it goes up band by band, so that no copy of the whole backdrop is made either.
+    Backdrop& b = _backdrop;
+    glGenTextures(1, &b.texture);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> texels(static_cast<size_t>(columns) * kBand * 4);
     for (int y0 = 0; y0 < h; y0 += kBand) {
         const int rows = std::min(kBand, h - y0);
         glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        uint8_t* to = texels.data();
         for (int r = 0; r < rows; ++r) {
             const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
-            uint8_t* to = texels.data() + static_cast<size_t>(y0 + r) * columns * 4;
             for (int k = 0; k < columns; ++k, to += 4) {
                 std::memcpy(to, row + first[k] * 4, 3);
                 to[3] = 255;
             }
         }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     }
-    std::vector<uint8_t>().swap(band);
-
-    Backdrop& b = _backdrop;
-    glGenTextures(1, &b.texture);
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Texel (k, r) is run k's colour in the box's row r, counted from the bottom as GL reads rows.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<uint8_t>().swap(texels);
 
     // One quad a run, in box pixels (DrawRects' viewport is the box): its columns all sample the
     // centre of the run's texel column, each row its own texel row.
@@ -628,8 +627,6 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
         PruneTextures();
         return _windowRects;
     }
-    // A new backdrop is read from the window's box drawn whole.
-    if (build) rects = {PixelRect{0, 0, screenWidth, screenHeight}};
     _windowFull = rects.size() == 1 && rects.front() == PixelRect{0, 0, screenWidth, screenHeight};
     glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
     if (_windowFull) {
@@ -646,14 +643,17 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
         }
     }
     if (build) {
-        // The clear and the run alone first, read back, then the rest of the frame over them.
+        // A new backdrop is read from the window's box: the clear and the run alone drawn over all
+        // of it, read back, then the rest of the frame over them. Outside what changed the box
+        // then shows what it showed, so only what changed need be shown.
         DropBackdrop();
         const uint32_t end = list.DrawEnd(steady - 1);
-        DrawRects(list, screenWidth, screenHeight, clear, box, rects, nullptr, {0, end, true, false});
+        const std::vector<PixelRect> whole{PixelRect{0, 0, screenWidth, screenHeight}};
+        DrawRects(list, screenWidth, screenHeight, clear, box, whole, nullptr, {0, end, true, false});
         if (!BuildBackdrop(list, steady, _backdropRun.Key(steady), box, windowWidth, windowHeight))
             _backdropRefused = _backdropRun.Key(steady);
         glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
-        DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds(),
+        DrawRects(list, screenWidth, screenHeight, clear, box, whole, &_damage.CommandBounds(),
                   {end, UINT32_MAX, false, false});
     } else {
         DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds(),
