@@ -364,7 +364,7 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
         if (area.Empty()) continue;
         glScissor(area.x, area.y, area.w, area.h);
         if (backdrop) {
-            DrawBackdrop(box);
+            DrawBackdrop(box, area);
         } else if (pass.clear) {
             glClearColor(clear.r, clear.g, clear.b, clear.a);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -456,86 +456,121 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     const int w = box.w, h = box.h;
     const PixelRect inside = Intersect({box.x, box.y, w, h}, {0, 0, windowWidth, windowHeight});
     if (w <= 1 || h <= 0 || !(inside == PixelRect{box.x, box.y, w, h})) return false;
-    // Read in bands, so that no copy of the whole window is ever made: first where a column
-    // differs from the one left of it in any row, then the first column of each run of equal ones.
-    constexpr int kBand = 64;
+    // Read in bands of rows, so that no copy of the whole window is ever made: first where, in
+    // each band, a column differs from the one left of it in any row, then the first column of
+    // each run of equal ones. A band keeps its own columns: the corners and the board's top edge
+    // need many, the long sides between them few.
+    constexpr int kBand = Backdrop::kBand;
+    const int bands = (h + kBand - 1) / kBand;
     std::vector<uint8_t> band(static_cast<size_t>(w) * kBand * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     // The window's alpha is not shown (and a window may have none): colours alone count.
     auto rgb = [](const uint8_t* p) { return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16; };
-    std::vector<uint8_t> starts(static_cast<size_t>(w), 0);
-    starts[0] = 1;
-    int columns = 1;
-    const int most = std::max(1, w / 4);
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-        const int rows = std::min(kBand, h - y0);
+    std::vector<std::vector<int>> first(static_cast<size_t>(bands));  // each band's runs' first columns
+    std::vector<uint8_t> starts(static_cast<size_t>(w));
+    size_t texels = 0, pieces = 0;
+    const size_t most = static_cast<size_t>(w) * h / 4;
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
         glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        std::fill(starts.begin(), starts.end(), 0);
+        starts[0] = 1;
         for (int r = 0; r < rows; ++r) {
             const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
             for (int x = 1; x < w; ++x)
-                if (!starts[x] && rgb(row + x * 4) != rgb(row + (x - 1) * 4)) {
-                    starts[x] = 1;
-                    if (++columns > most) {
-                        Log::Debug("Render: no backdrop: more than " + std::to_string(most) + " of the " +
-                                   std::to_string(w) + " columns of the backgrounds differ");
-                        return false;
-                    }
-                }
+                if (!starts[x] && rgb(row + x * 4) != rgb(row + (x - 1) * 4)) starts[x] = 1;
+        }
+        for (int x = 0; x < w; ++x)
+            if (starts[x]) first[b].push_back(x);
+        pieces += first[b].size();
+        texels += first[b].size() * rows;
+        if (texels > most) {
+            Log::Debug("Render: no backdrop: the distinct columns of the backgrounds would take more than a quarter "
+                       "of the " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+            return false;
         }
     }
-    std::vector<int> first;  // each run's first column
-    for (int x = 0; x < w; ++x)
-        if (starts[x]) first.push_back(x);
-    // Texel (k, r) is run k's colour in the box's row r, counted from the bottom as GL reads rows;
-    // it goes up band by band, so that no copy of the whole backdrop is made either.
-    Backdrop& b = _backdrop;
-    glGenTextures(1, &b.texture);
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The bands' columns side by side in shelves of kBand texel rows.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    size_t widest = 0;
+    for (const auto& f : first) widest = std::max(widest, f.size());
+    const int texWidth = static_cast<int>(std::min<size_t>(std::min<GLint>(maxSize, 4096), pieces));
+    if (widest > static_cast<size_t>(texWidth)) return false;
+    std::vector<int> offset(static_cast<size_t>(bands)), shelf(static_cast<size_t>(bands));
+    int at = 0, shelves = 1;
+    for (int b = 0; b < bands; ++b) {
+        const int n = static_cast<int>(first[b].size());
+        if (at + n > texWidth) at = 0, ++shelves;
+        offset[b] = at;
+        shelf[b] = shelves - 1;
+        at += n;
+    }
+    const int texHeight = shelves * kBand;
+    if (texHeight > maxSize) return false;
+
+    // Texel (offset + k, shelf row r) is run k's colour in the band's row r, counted from the
+    // bottom as GL reads rows; it goes up band by band, so that no copy of it is made either.
+    Backdrop& bd = _backdrop;
+    glGenTextures(1, &bd.texture);
+    glBindTexture(GL_TEXTURE_2D, bd.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<uint8_t> texels(static_cast<size_t>(columns) * kBand * 4);
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-        const int rows = std::min(kBand, h - y0);
+    std::vector<uint8_t> pixels(widest * kBand * 4);
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
+        const int n = static_cast<int>(first[b].size());
         glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-        uint8_t* to = texels.data();
+        uint8_t* to = pixels.data();
         for (int r = 0; r < rows; ++r) {
             const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
-            for (int k = 0; k < columns; ++k, to += 4) {
-                std::memcpy(to, row + first[k] * 4, 3);
+            for (int k = 0; k < n; ++k, to += 4) {
+                std::memcpy(to, row + first[b][k] * 4, 3);
                 to[3] = 255;
             }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, offset[b], shelf[b] * kBand, n, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
     }
 
-    // One quad a run, in box pixels (DrawRects' viewport is the box): its columns all sample the
-    // centre of the run's texel column, each row its own texel row.
+    // One quad a run of a band, in box pixels (DrawRects' viewport is the box): its columns all
+    // sample the centre of the run's texel column, each row its own texel row. The quads go band
+    // by band, so that a rectangle draws only the bands it crosses.
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
-    for (int k = 0; k < columns; ++k) {
-        const float x0 = static_cast<float>(first[k]);
-        const float x1 = static_cast<float>(k + 1 < columns ? first[k + 1] : w);
-        const float u = (static_cast<float>(k) + 0.5f) / static_cast<float>(columns);
-        const auto base = static_cast<uint32_t>(vertices.size());
-        vertices.push_back({x0, 0, u, 0});
-        vertices.push_back({x0, static_cast<float>(h), u, 1});
-        vertices.push_back({x1, static_cast<float>(h), u, 1});
-        vertices.push_back({x1, 0, u, 0});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    bd.bandFirstIndex.assign(1, 0);
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
+        const int n = static_cast<int>(first[b].size());
+        const float v0 = static_cast<float>(shelf[b] * kBand) / static_cast<float>(texHeight);
+        const float v1 = static_cast<float>(shelf[b] * kBand + rows) / static_cast<float>(texHeight);
+        const float py0 = static_cast<float>(y0), py1 = static_cast<float>(y0 + rows);
+        for (int k = 0; k < n; ++k) {
+            const float x0 = static_cast<float>(first[b][k]);
+            const float x1 = static_cast<float>(k + 1 < n ? first[b][k + 1] : w);
+            const float u = (static_cast<float>(offset[b] + k) + 0.5f) / static_cast<float>(texWidth);
+            const auto base = static_cast<uint32_t>(vertices.size());
+            vertices.push_back({x0, py0, u, v0});
+            vertices.push_back({x0, py1, u, v1});
+            vertices.push_back({x1, py1, u, v1});
+            vertices.push_back({x1, py0, u, v0});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        }
+        bd.bandFirstIndex.push_back(static_cast<uint32_t>(indices.size()));
     }
-    glGenVertexArrays(1, &b.vao);
-    glBindVertexArray(b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ibo);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glGenVertexArrays(1, &bd.vao);
+    glBindVertexArray(bd.vao);
+    glGenBuffers(1, &bd.vbo);
+    glGenBuffers(1, &bd.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, bd.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bd.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -545,33 +580,43 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(_vao);
-    b.draws = draws;
-    b.endIndex = list.DrawEnd(draws - 1);
-    b.key = key;
-    b.columns = columns;
-    b.indexCount = static_cast<int>(indices.size());
-    b.held = BackdropRun::Textures(list, draws);
-    Log::Debug("Render: backdrop of " + std::to_string(draws) + " draws, " + std::to_string(columns) + " of " +
-               std::to_string(w) + " columns (" + std::to_string(static_cast<size_t>(columns) * h * 4 / 1024) +
-               " KB)");
+    bd.draws = draws;
+    bd.endIndex = list.DrawEnd(draws - 1);
+    bd.key = key;
+    bd.pieces = pieces;
+    bd.bytes = static_cast<size_t>(texWidth) * texHeight * 4;
+    bd.boxY = box.y;
+    bd.held = BackdropRun::Textures(list, draws);
+    Log::Debug("Render: backdrop of " + std::to_string(draws) + " draws, " + std::to_string(pieces) +
+               " columns in " + std::to_string(bands) + " bands of the " + std::to_string(w) + " x " +
+               std::to_string(h) + " box (" + std::to_string(texWidth) + " x " + std::to_string(texHeight) +
+               " texels, " + std::to_string(bd.bytes / 1024) + " KB)");
     return true;
 }
 
-void GLRenderer::DrawBackdrop(const Letterbox& box) {
+void GLRenderer::DrawBackdrop(const Letterbox& box, const PixelRect& area) {
+    const Backdrop& bd = _backdrop;
+    // The bands the rectangle (window pixels) crosses.
+    const int bands = static_cast<int>(bd.bandFirstIndex.size()) - 1;
+    const int from = std::clamp((area.y - bd.boxY) / Backdrop::kBand, 0, bands);
+    const int to = std::clamp((area.y + area.h - bd.boxY + Backdrop::kBand - 1) / Backdrop::kBand, from, bands);
+    const uint32_t first = bd.bandFirstIndex[from], count = bd.bandFirstIndex[to] - first;
+    if (count == 0) return;
     const Program& p = _programs[static_cast<int>(ShaderKind::Default)];
     glUseProgram(p.id);
     glUniform2f(p.screen, static_cast<float>(box.w), static_cast<float>(box.h));
     glUniform1i(p.tex, 0);
-    glBindTexture(GL_TEXTURE_2D, _backdrop.texture);
-    glBindVertexArray(_backdrop.vao);
+    glBindTexture(GL_TEXTURE_2D, bd.texture);
+    glBindVertexArray(bd.vao);
     // Opaque, and in place of everything under it.
     glDisable(GL_BLEND);
-    glDrawElements(GL_TRIANGLES, _backdrop.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     glEnable(GL_BLEND);
     glBindVertexArray(_vao);
     ++_stats.drawCalls;
     ++_stats.backdropDrawCalls;
-    _stats.triangles += _backdrop.indexCount / 3;
+    _stats.triangles += static_cast<int>(count / 3);
 }
 
 void GLRenderer::DropBackdrop() {

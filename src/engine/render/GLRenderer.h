@@ -28,10 +28,11 @@ struct Letterbox {
 // The backgrounds a window frame starts with (BackdropRun), once steady, are composited into a
 // backdrop: what the window shows after the clear and those draws, read back from the window
 // itself, so it is those pixels exactly. Inside the screen's box that picture is the same along
-// most of each row, so the backdrop keeps only its distinct columns, a texture of (distinct
-// columns) x (box height) drawn with nearest sampling, a run of equal columns as one stretched
-// quad, without blending, in place of the clear and those draws. A background that is not like
-// that (more than a quarter of its columns distinct) gets no backdrop and is drawn as it is.
+// most of each row, so the backdrop keeps, for each band of 64 rows, only that band's distinct
+// columns, side by side in one texture drawn with nearest sampling, a run of equal columns as
+// one stretched quad, without blending, in place of the clear and those draws. A background that
+// is not like that (its distinct columns more than a quarter of the box's pixels) gets no
+// backdrop and is drawn as it is.
 // Screenshots and the whole redraws that check the window draw the plain draws.
 class GLRenderer final : public Renderer {
 public:
@@ -60,10 +61,11 @@ public:
     void SetWindowFramebuffer(unsigned framebuffer) { _windowFbo = framebuffer; }
     // Whether the last RenderToWindow drew the whole window.
     bool LastWindowFrameWasFull() const { return _windowFull; }
-    // The backdrop the window frames draw now: how many leading draws it stands for and how many
-    // columns it keeps (0 and 0 without one).
+    // The backdrop the window frames draw now: how many leading draws it stands for, how many
+    // columns it keeps in all its bands and the bytes of its texture (0 without one).
     size_t BackdropDraws() const { return _backdrop.draws; }
-    int BackdropColumns() const { return _backdrop.columns; }
+    size_t BackdropColumns() const { return _backdrop.pieces; }
+    size_t BackdropBytes() const { return _backdrop.bytes; }
 
     // The window's back buffer as drawn so far, rows top to bottom (a check of the drawing).
     bool ReadWindowPixels(int windowWidth, int windowHeight, ImageData& out);
@@ -110,7 +112,8 @@ private:
     // too many to be worth keeping.
     bool BuildBackdrop(const DrawList& list, size_t draws, uint64_t key, const Letterbox& box, int windowWidth,
                        int windowHeight);
-    void DrawBackdrop(const Letterbox& box);
+    // The bands of the backdrop that `area` (window pixels) crosses.
+    void DrawBackdrop(const Letterbox& box, const PixelRect& area);
     void DropBackdrop();
     void ReadFramebuffer(int width, int height, ImageData& out);
 
@@ -146,11 +149,14 @@ private:
     unsigned _windowFbo = 0;
     int _windowWidth = 0, _windowHeight = 0;
     struct Backdrop {
+        static constexpr int kBand = 64;  // rows of the box that keep one set of columns
         unsigned texture = 0, vao = 0, vbo = 0, ibo = 0;
         size_t draws = 0;
         uint32_t endIndex = 0;
         uint64_t key = 0;
-        int columns = 0, indexCount = 0;
+        size_t pieces = 0, bytes = 0;
+        int boxY = 0;
+        std::vector<uint32_t> bandFirstIndex;  // where each band's quads start, and the end
         // The run's pictures, so that no other picture takes one's address while the key names it.
         std::vector<std::shared_ptr<const ImageData>> held;
     };

@@ -478,11 +478,13 @@ TEST_F(GLRendererTest, TheBackdropGivesThePixelsOfTheBackgroundsItStandsForAndFo
     frame(f);
     EXPECT_FALSE(renderer->LastWindowFrameWasFull()) << "shown in part, though drawn whole to read the backdrop";
     EXPECT_EQ(renderer->BackdropDraws(), 2u);
-    const int box = Letterbox::Fit(kSW, kSH, ring.Width(), ring.Height()).w;
-    ASSERT_EQ(box, 262);
-    // The two panels' edges and the middle, which is the same along each row.
-    EXPECT_GT(renderer->BackdropColumns(), 20);
-    EXPECT_LE(renderer->BackdropColumns(), box / 4);
+    const Letterbox box = Letterbox::Fit(kSW, kSH, ring.Width(), ring.Height());
+    ASSERT_EQ(box.w, 262);
+    ASSERT_EQ(box.h, 524);
+    // Each band of rows keeps the two panels' edges and its middle, which is the same along each
+    // row: a small part of the box.
+    EXPECT_GT(renderer->BackdropColumns(), 9u * 2) << "nine bands";
+    EXPECT_LT(renderer->BackdropBytes() * 8, static_cast<size_t>(box.w) * box.h * 4);
     for (int k = 0; k < 3; ++k) {
         const RenderStats stats = frame(f);
         EXPECT_FALSE(renderer->LastWindowFrameWasFull());
