@@ -48,8 +48,12 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
         // Mesa's software driver draws simple textured quads through a faster 8-bit path when the
         // window has no depth buffer, and whether it takes it depends on how much of a tile a draw
         // covers: a rectangle drawn in part can then differ from the whole redraw by one level in a
-        // few pixels. The check is of what is redrawn, so it runs on the driver's exact path.
-        ScopedEnv exact("LP_PERF", "no_linear");
+        // few pixels. The same goes for the composited backgrounds: the driver rasterizes a 64 x 64
+        // tile whose draws are all rectangles in 8 bits, so the backgrounds read back from tiles
+        // that hold nothing else can differ by one level from the same backgrounds in a tile that
+        // a label shares in the whole redraw. The check is of what is redrawn, so it runs on the
+        // driver's exact path, its 8-bit rectangle rasterizer off too.
+        ScopedEnv exact("LP_PERF", "no_linear,no_rast_linear");
         ScopedEnv how("PLUMORY_PRESENT", present);
         std::filesystem::remove_all(Data());
         const Result r = Scenario::Run(_base,
