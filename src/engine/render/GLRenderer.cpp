@@ -763,8 +763,14 @@ bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData&
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const Letterbox box = Letterbox::Fit(_lastWidth, _lastHeight, windowWidth, windowHeight);
+    // With the backdrop the frames were drawn over, when there is one: the software driver picks
+    // its rasterizer by what a tile holds, so the same draws over the backdrop and over the plain
+    // backgrounds can round a ball's edge differently. That the backdrop itself equals the plain
+    // backgrounds is a test of its own.
+    Pass whole;
+    whole.backdrop = true;
     DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, box, {PixelRect{0, 0, _lastWidth, _lastHeight}},
-              nullptr, Pass{});
+              nullptr, whole);
     glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     ReadFramebuffer(windowWidth, windowHeight, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
