@@ -1,7 +1,8 @@
 // The windowed game redraws only what changed between frames. Every frame it draws is compared,
 // pixel for pixel, with the same frame drawn whole (PLUMORY_CHECK_REDRAW), through merges, a
 // toast, the debug console opening and closing, the win popup opening and closing and the board
-// moving on to the next level, once for each way of showing a frame.
+// moving on to the next level, with and without the composited backgrounds, once for each way of
+// showing a frame.
 
 #include "Scenario.h"
 
@@ -47,8 +48,12 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
         // Mesa's software driver draws simple textured quads through a faster 8-bit path when the
         // window has no depth buffer, and whether it takes it depends on how much of a tile a draw
         // covers: a rectangle drawn in part can then differ from the whole redraw by one level in a
-        // few pixels. The check is of what is redrawn, so it runs on the driver's exact path.
-        ScopedEnv exact("LP_PERF", "no_linear");
+        // few pixels. The same goes for the composited backgrounds: the driver rasterizes a 64 x 64
+        // tile whose draws are all rectangles in 8 bits, so the backgrounds read back from tiles
+        // that hold nothing else can differ by one level from the same backgrounds in a tile that
+        // a label shares in the whole redraw. The check is of what is redrawn, so it runs on the
+        // driver's exact path, its 8-bit rectangle rasterizer off too.
+        ScopedEnv exact("LP_PERF", "no_linear,no_rast_linear");
         ScopedEnv how("PLUMORY_PRESENT", present);
         std::filesystem::remove_all(Data());
         const Result r = Scenario::Run(_base,
@@ -91,5 +96,17 @@ TEST_F(GameRun, WindowFramesDrawnInPartEqualWholeRedraws) {
             EXPECT_GT(c.inPart, c.drawn / 2) << "most frames change only part of the screen";
         }
         EXPECT_GT(c.drawn, 60);
+        // The loading screen's background was composited into a backdrop, dropped when the main
+        // window came, and the main window's backgrounds (the screen's panel and the board)
+        // composited in turn; the next level's board is the same picture, so that one stayed. The
+        // frames compared above were drawn with each of them and in between.
+        const size_t loading = r.log.find("Render: backdrop of 1 draws, ");
+        ASSERT_NE(loading, std::string::npos) << r.log;
+        const size_t dropped = r.log.find("Render: backdrop of 1 draws dropped", loading);
+        ASSERT_NE(dropped, std::string::npos) << r.log;
+        const size_t board = r.log.find("Render: backdrop of 2 draws, ", dropped);
+        ASSERT_NE(board, std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Render: backdrop of 2 draws, ", board + 1), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Render: no backdrop"), std::string::npos) << r.log;
     }
 }

@@ -16,6 +16,7 @@ void DrawList::Clear() {
     _vertices.clear();
     _indices.clear();
     _commands.clear();
+    _drawStarts.clear();
 }
 
 DrawCommand& DrawList::CommandFor(const DrawState& state) {
@@ -26,6 +27,7 @@ DrawCommand& DrawList::CommandFor(const DrawState& state) {
 
 void DrawList::AddQuad(const DrawState& state, const Vertex (&corners)[4]) {
     if (state.clip.Empty()) return;
+    _drawStarts.push_back(static_cast<uint32_t>(_indices.size()));
     DrawCommand& cmd = CommandFor(state);
     const auto base = static_cast<uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), corners, corners + 4);
@@ -37,6 +39,7 @@ void DrawList::AddQuad(const DrawState& state, const Vertex (&corners)[4]) {
 void DrawList::AddTriangles(const DrawState& state, const Vertex* vertices, size_t vertexCount,
                             const uint32_t* indices, size_t indexCount) {
     if (state.clip.Empty() || indexCount == 0) return;
+    _drawStarts.push_back(static_cast<uint32_t>(_indices.size()));
     DrawCommand& cmd = CommandFor(state);
     const auto base = static_cast<uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
@@ -50,6 +53,7 @@ void DrawList::AddTriangles(const DrawState& state, const DrawState& opaqueState
     if (state.clip.Empty() || indexCount == 0) return;
     opaqueFirst = std::min(opaqueFirst, indexCount);
     opaqueCount = std::min(opaqueCount, indexCount - opaqueFirst);
+    _drawStarts.push_back(static_cast<uint32_t>(_indices.size()));
     const auto base = static_cast<uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     auto run = [&](const DrawState& s, size_t from, size_t to) {

@@ -69,12 +69,19 @@ public:
     const std::vector<uint32_t>& Indices() const { return _indices; }
     const std::vector<DrawCommand>& Commands() const { return _commands; }
     size_t QuadCount() const { return _indices.size() / 6; }
+    // Each Add call is one draw (one graphic); draw k is the indices [DrawStart(k), DrawEnd(k)).
+    size_t DrawCount() const { return _drawStarts.size(); }
+    uint32_t DrawStart(size_t k) const { return _drawStarts[k]; }
+    uint32_t DrawEnd(size_t k) const {
+        return k + 1 < _drawStarts.size() ? _drawStarts[k + 1] : static_cast<uint32_t>(_indices.size());
+    }
 
 private:
     DrawCommand& CommandFor(const DrawState& state);
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<DrawCommand> _commands;
+    std::vector<uint32_t> _drawStarts;
 };
 
 }  // namespace Engine

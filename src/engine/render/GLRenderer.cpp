@@ -166,6 +166,7 @@ bool GLRenderer::Init(std::string* error) {
 }
 
 GLRenderer::~GLRenderer() {
+    DropBackdrop();
     for (auto& [key, t] : _textures) glDeleteTextures(1, &t.id);
     if (_white) glDeleteTextures(1, &_white);
     if (_none) glDeleteTextures(1, &_none);
@@ -337,7 +338,10 @@ void GLRenderer::PruneTextures() {
 }
 
 void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeight, Color clear, const Letterbox& box,
-                           const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds) {
+                           const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds,
+                           const Pass& pass) {
+    const bool backdrop = pass.backdrop && _backdrop.texture;
+    const uint32_t from = backdrop ? std::max(pass.from, _backdrop.endIndex) : pass.from;
     glViewport(box.x, box.y, box.w, box.h);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -359,15 +363,21 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
         const PixelRect area = ToWindow(rect, screenWidth, screenHeight, box);
         if (area.Empty()) continue;
         glScissor(area.x, area.y, area.w, area.h);
-        glClearColor(clear.r, clear.g, clear.b, clear.a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (backdrop) {
+            DrawBackdrop(box, area);
+        } else if (pass.clear) {
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         if (!any) continue;
         const Program* current = nullptr;
         bool blending = true;
         const auto& commands = list.Commands();
         for (size_t i = 0; i < commands.size(); ++i) {
             const DrawCommand& cmd = commands[i];
-            if (cmd.indexCount == 0) continue;
+            const uint32_t first = std::max(cmd.firstIndex, from);
+            const uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, pass.to);
+            if (end <= first) continue;
             if (commandBounds && i < commandBounds->size() && !(*commandBounds)[i].Overlaps(rect)) continue;
             PixelRect scissor = area;
             if (cmd.state.clip.enabled) {
@@ -402,10 +412,10 @@ void GLRenderer::DrawRects(const DrawList& list, int screenWidth, int screenHeig
             if (!blend) ++_stats.unblendedDrawCalls;
             glBindTexture(GL_TEXTURE_2D, TextureId(cmd.state.texture.get()));
             glScissor(scissor.x, scissor.y, scissor.w, scissor.h);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
             ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(cmd.indexCount / 3);
+            _stats.triangles += static_cast<int>((end - first) / 3);
         }
         if (!blending) glEnable(GL_BLEND);
     }
@@ -418,7 +428,7 @@ void GLRenderer::Render(const DrawList& list, int screenWidth, int screenHeight,
     PrepareTextures(list);
     glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
     DrawRects(list, screenWidth, screenHeight, clear, {0, 0, screenWidth, screenHeight},
-              {PixelRect{0, 0, screenWidth, screenHeight}}, nullptr);
+              {PixelRect{0, 0, screenWidth, screenHeight}}, nullptr, Pass{});
     // Left bound: whatever draws over the frame (the debug console) draws into it too.
     _offscreenCurrent = true;
     _lastList = nullptr;
@@ -439,6 +449,185 @@ void GLRenderer::Present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The window now shows something the damage of the window frames does not know about.
     _damage.Invalidate();
+}
+
+bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key, const Letterbox& box,
+                               int windowWidth, int windowHeight) {
+    const int w = box.w, h = box.h;
+    const PixelRect inside = Intersect({box.x, box.y, w, h}, {0, 0, windowWidth, windowHeight});
+    if (w <= 1 || h <= 0 || !(inside == PixelRect{box.x, box.y, w, h})) return false;
+    // Read in bands of rows, so that no copy of the whole window is ever made: first where, in
+    // each band, a column differs from the one left of it in any row, then the first column of
+    // each run of equal ones. A band keeps its own columns: the corners and the board's top edge
+    // need many, the long sides between them few.
+    constexpr int kBand = Backdrop::kBand;
+    const int bands = (h + kBand - 1) / kBand;
+    std::vector<uint8_t> band(static_cast<size_t>(w) * kBand * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    // The window's alpha is not shown (and a window may have none): colours alone count.
+    auto rgb = [](const uint8_t* p) { return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16; };
+    std::vector<std::vector<int>> first(static_cast<size_t>(bands));  // each band's runs' first columns
+    std::vector<uint8_t> starts(static_cast<size_t>(w));
+    size_t texels = 0, pieces = 0;
+    const size_t most = static_cast<size_t>(w) * h / 4;
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
+        glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        std::fill(starts.begin(), starts.end(), 0);
+        starts[0] = 1;
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
+            for (int x = 1; x < w; ++x)
+                if (!starts[x] && rgb(row + x * 4) != rgb(row + (x - 1) * 4)) starts[x] = 1;
+        }
+        for (int x = 0; x < w; ++x)
+            if (starts[x]) first[b].push_back(x);
+        pieces += first[b].size();
+        texels += first[b].size() * rows;
+        if (texels > most) {
+            Log::Debug("Render: no backdrop: the distinct columns of the backgrounds would take more than a quarter "
+                       "of the " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+            return false;
+        }
+    }
+    // The bands' columns side by side in shelves of kBand texel rows.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    size_t widest = 0;
+    for (const auto& f : first) widest = std::max(widest, f.size());
+    const int texWidth = static_cast<int>(std::min<size_t>(std::min<GLint>(maxSize, 4096), pieces));
+    if (widest > static_cast<size_t>(texWidth)) return false;
+    std::vector<int> offset(static_cast<size_t>(bands)), shelf(static_cast<size_t>(bands));
+    int at = 0, shelves = 1;
+    for (int b = 0; b < bands; ++b) {
+        const int n = static_cast<int>(first[b].size());
+        if (at + n > texWidth) at = 0, ++shelves;
+        offset[b] = at;
+        shelf[b] = shelves - 1;
+        at += n;
+    }
+    const int texHeight = shelves * kBand;
+    if (texHeight > maxSize) return false;
+
+    // Texel (offset + k, shelf row r) is run k's colour in the band's row r, counted from the
+    // bottom as GL reads rows; it goes up band by band, so that no copy of it is made either.
+    Backdrop& bd = _backdrop;
+    glGenTextures(1, &bd.texture);
+    glBindTexture(GL_TEXTURE_2D, bd.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> pixels(widest * kBand * 4);
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
+        const int n = static_cast<int>(first[b].size());
+        glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        uint8_t* to = pixels.data();
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
+            for (int k = 0; k < n; ++k, to += 4) {
+                std::memcpy(to, row + first[b][k] * 4, 3);
+                to[3] = 255;
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, offset[b], shelf[b] * kBand, n, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    }
+
+    // One quad a run of a band, in box pixels (DrawRects' viewport is the box): its columns all
+    // sample the centre of the run's texel column, each row its own texel row. The quads go band
+    // by band, so that a rectangle draws only the bands it crosses.
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    bd.bandFirstIndex.assign(1, 0);
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
+        const int n = static_cast<int>(first[b].size());
+        const float v0 = static_cast<float>(shelf[b] * kBand) / static_cast<float>(texHeight);
+        const float v1 = static_cast<float>(shelf[b] * kBand + rows) / static_cast<float>(texHeight);
+        const float py0 = static_cast<float>(y0), py1 = static_cast<float>(y0 + rows);
+        for (int k = 0; k < n; ++k) {
+            const float x0 = static_cast<float>(first[b][k]);
+            const float x1 = static_cast<float>(k + 1 < n ? first[b][k + 1] : w);
+            const float u = (static_cast<float>(offset[b] + k) + 0.5f) / static_cast<float>(texWidth);
+            const auto base = static_cast<uint32_t>(vertices.size());
+            vertices.push_back({x0, py0, u, v0});
+            vertices.push_back({x0, py1, u, v1});
+            vertices.push_back({x1, py1, u, v1});
+            vertices.push_back({x1, py0, u, v0});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        }
+        bd.bandFirstIndex.push_back(static_cast<uint32_t>(indices.size()));
+    }
+    glGenVertexArrays(1, &bd.vao);
+    glBindVertexArray(bd.vao);
+    glGenBuffers(1, &bd.vbo);
+    glGenBuffers(1, &bd.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, bd.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bd.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(_vao);
+    bd.draws = draws;
+    bd.endIndex = list.DrawEnd(draws - 1);
+    bd.key = key;
+    bd.pieces = pieces;
+    bd.bytes = static_cast<size_t>(texWidth) * texHeight * 4;
+    bd.boxY = box.y;
+    bd.held = BackdropRun::Textures(list, draws);
+    Log::Debug("Render: backdrop of " + std::to_string(draws) + " draws, " + std::to_string(pieces) +
+               " columns in " + std::to_string(bands) + " bands of the " + std::to_string(w) + " x " +
+               std::to_string(h) + " box (" + std::to_string(texWidth) + " x " + std::to_string(texHeight) +
+               " texels, " + std::to_string(bd.bytes / 1024) + " KB)");
+    return true;
+}
+
+void GLRenderer::DrawBackdrop(const Letterbox& box, const PixelRect& area) {
+    const Backdrop& bd = _backdrop;
+    // The bands the rectangle (window pixels) crosses.
+    const int bands = static_cast<int>(bd.bandFirstIndex.size()) - 1;
+    const int from = std::clamp((area.y - bd.boxY) / Backdrop::kBand, 0, bands);
+    const int to = std::clamp((area.y + area.h - bd.boxY + Backdrop::kBand - 1) / Backdrop::kBand, from, bands);
+    const uint32_t first = bd.bandFirstIndex[from], count = bd.bandFirstIndex[to] - first;
+    if (count == 0) return;
+    const Program& p = _programs[static_cast<int>(ShaderKind::Default)];
+    glUseProgram(p.id);
+    glUniform2f(p.screen, static_cast<float>(box.w), static_cast<float>(box.h));
+    glUniform1i(p.tex, 0);
+    glBindTexture(GL_TEXTURE_2D, bd.texture);
+    glBindVertexArray(bd.vao);
+    // Opaque, and in place of everything under it.
+    glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    glEnable(GL_BLEND);
+    glBindVertexArray(_vao);
+    ++_stats.drawCalls;
+    ++_stats.backdropDrawCalls;
+    _stats.triangles += static_cast<int>(count / 3);
+}
+
+void GLRenderer::DropBackdrop() {
+    Backdrop& b = _backdrop;
+    if (!b.texture) return;
+    glDeleteTextures(1, &b.texture);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+    glDeleteVertexArrays(1, &b.vao);
+    Log::Debug("Render: backdrop of " + std::to_string(b.draws) + " draws dropped");
+    b = {};
 }
 
 const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, int screenWidth, int screenHeight,
@@ -463,6 +652,16 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
     _windowHeight = windowHeight;
 
     PrepareTextures(list);
+    // The backdrop stands while the draws it stands for are as they were, in the same place.
+    const uint64_t place = (static_cast<uint64_t>(box.x) << 48) ^ (static_cast<uint64_t>(box.y) << 32) ^
+                           (static_cast<uint64_t>(box.w) << 16) ^ static_cast<uint64_t>(box.h) ^
+                           (static_cast<uint64_t>(windowWidth) << 40) ^ (static_cast<uint64_t>(windowHeight) << 24);
+    _backdropRun.Update(list, screenWidth, screenHeight, clear, place);
+    if (_backdrop.texture &&
+        !(_backdropRun.Leading() >= _backdrop.draws && _backdropRun.Key(_backdrop.draws) == _backdrop.key))
+        DropBackdrop();
+    const size_t steady = _backdropRun.Steady();
+    const bool build = steady > _backdrop.draws && _backdropRun.Key(steady) != _backdropRefused;
     // Nothing changed: the window already shows this frame and the back buffer is not swapped.
     if (!_damage.Update(list, screenWidth, screenHeight, clear)) {
         PruneTextures();
@@ -488,7 +687,23 @@ const std::vector<PixelRect>& GLRenderer::RenderToWindow(const DrawList& list, i
             if (!w.Empty()) _windowRects.push_back(w);
         }
     }
-    DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds());
+    if (build) {
+        // A new backdrop is read from the window's box: the clear and the run alone drawn over all
+        // of it, read back, then the rest of the frame over them. Outside what changed the box
+        // then shows what it showed, so only what changed need be shown.
+        DropBackdrop();
+        const uint32_t end = list.DrawEnd(steady - 1);
+        const std::vector<PixelRect> whole{PixelRect{0, 0, screenWidth, screenHeight}};
+        DrawRects(list, screenWidth, screenHeight, clear, box, whole, nullptr, {0, end, true, false});
+        if (!BuildBackdrop(list, steady, _backdropRun.Key(steady), box, windowWidth, windowHeight))
+            _backdropRefused = _backdropRun.Key(steady);
+        glBindFramebuffer(GL_FRAMEBUFFER, _windowFbo);
+        DrawRects(list, screenWidth, screenHeight, clear, box, whole, &_damage.CommandBounds(),
+                  {end, UINT32_MAX, false, false});
+    } else {
+        DrawRects(list, screenWidth, screenHeight, clear, box, rects, &_damage.CommandBounds(),
+                  {0, UINT32_MAX, true, true});
+    }
     PruneTextures();
     return _windowRects;
 }
@@ -520,7 +735,7 @@ bool GLRenderer::ReadPixels(ImageData& out) {
         EnsureTarget(_offscreen, _lastWidth, _lastHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
         DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, {0, 0, _lastWidth, _lastHeight},
-                  {PixelRect{0, 0, _lastWidth, _lastHeight}}, nullptr);
+                  {PixelRect{0, 0, _lastWidth, _lastHeight}}, nullptr, Pass{});
     }
     if (!_offscreen.fbo) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, _offscreen.fbo);
@@ -548,8 +763,14 @@ bool GLRenderer::RedrawWindowWhole(int windowWidth, int windowHeight, ImageData&
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const Letterbox box = Letterbox::Fit(_lastWidth, _lastHeight, windowWidth, windowHeight);
+    // With the backdrop the frames were drawn over, when there is one: the software driver picks
+    // its rasterizer by what a tile holds, so the same draws over the backdrop and over the plain
+    // backgrounds can round a ball's edge differently. That the backdrop itself equals the plain
+    // backgrounds is a test of its own.
+    Pass whole;
+    whole.backdrop = true;
     DrawRects(*_lastList, _lastWidth, _lastHeight, _lastClear, box, {PixelRect{0, 0, _lastWidth, _lastHeight}},
-              nullptr);
+              nullptr, whole);
     glReadBuffer(_windowFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     ReadFramebuffer(windowWidth, windowHeight, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Backdrop.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/Renderer.h"
 
@@ -23,6 +24,16 @@ struct Letterbox {
 // changes nothing draws nothing. Render draws a whole frame at the screen's real size into an
 // offscreen framebuffer instead; screenshots read that (drawing the last window frame there at
 // full size when asked), so they keep the phone's size whatever the window's.
+//
+// The backgrounds a window frame starts with (BackdropRun), once steady, are composited into a
+// backdrop: what the window shows after the clear and those draws, read back from the window
+// itself, so it is those pixels exactly. Inside the screen's box that picture is the same along
+// most of each row, so the backdrop keeps, for each band of 64 rows, only that band's distinct
+// columns, side by side in one texture drawn with nearest sampling, a run of equal columns as
+// one stretched quad, without blending, in place of the clear and those draws. A background that
+// is not like that (its distinct columns more than a quarter of the box's pixels) gets no
+// backdrop and is drawn as it is.
+// Screenshots and the whole redraws that check the window draw the plain draws.
 class GLRenderer final : public Renderer {
 public:
     // Nothing, with the reason in `error`, when the context lacks what the renderer needs.
@@ -50,6 +61,11 @@ public:
     void SetWindowFramebuffer(unsigned framebuffer) { _windowFbo = framebuffer; }
     // Whether the last RenderToWindow drew the whole window.
     bool LastWindowFrameWasFull() const { return _windowFull; }
+    // The backdrop the window frames draw now: how many leading draws it stands for, how many
+    // columns it keeps in all its bands and the bytes of its texture (0 without one).
+    size_t BackdropDraws() const { return _backdrop.draws; }
+    size_t BackdropColumns() const { return _backdrop.pieces; }
+    size_t BackdropBytes() const { return _backdrop.bytes; }
 
     // The window's back buffer as drawn so far, rows top to bottom (a check of the drawing).
     bool ReadWindowPixels(int windowWidth, int windowHeight, ImageData& out);
@@ -80,10 +96,25 @@ private:
     unsigned Upload(const std::shared_ptr<const ImageData>& image, uint64_t version);
     unsigned TextureId(const ImageData* image) const;
     void PruneTextures();
+    // Which part of a list DrawRects draws, and over what.
+    struct Pass {
+        uint32_t from = 0, to = UINT32_MAX;  // indices
+        bool clear = true;                  // clear each rectangle first (else draw over what is there)
+        bool backdrop = false;              // the backdrop in place of the clear and its draws
+    };
     // Draws `list` into the bound framebuffer through `box`, inside each of `rects` (screen
     // pixels), after clearing them to `clear`.
     void DrawRects(const DrawList& list, int screenWidth, int screenHeight, Color clear, const Letterbox& box,
-                   const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds);
+                   const std::vector<PixelRect>& rects, const std::vector<PixelRect>* commandBounds,
+                   const Pass& pass);
+    // Makes the backdrop of the first `draws` draws from the box of the bound window framebuffer,
+    // which holds just the clear and those draws. False, with no backdrop, when its columns are
+    // too many to be worth keeping.
+    bool BuildBackdrop(const DrawList& list, size_t draws, uint64_t key, const Letterbox& box, int windowWidth,
+                       int windowHeight);
+    // The bands of the backdrop that `area` (window pixels) crosses.
+    void DrawBackdrop(const Letterbox& box, const PixelRect& area);
+    void DropBackdrop();
     void ReadFramebuffer(int width, int height, ImageData& out);
 
     struct Program {
@@ -117,6 +148,21 @@ private:
     Letterbox _windowBox;
     unsigned _windowFbo = 0;
     int _windowWidth = 0, _windowHeight = 0;
+    struct Backdrop {
+        static constexpr int kBand = 64;  // rows of the box that keep one set of columns
+        unsigned texture = 0, vao = 0, vbo = 0, ibo = 0;
+        size_t draws = 0;
+        uint32_t endIndex = 0;
+        uint64_t key = 0;
+        size_t pieces = 0, bytes = 0;
+        int boxY = 0;
+        std::vector<uint32_t> bandFirstIndex;  // where each band's quads start, and the end
+        // The run's pictures, so that no other picture takes one's address while the key names it.
+        std::vector<std::shared_ptr<const ImageData>> held;
+    };
+    Backdrop _backdrop;
+    BackdropRun _backdropRun;
+    uint64_t _backdropRefused = 0;  // the key of a run found not worth a backdrop
     // The last window frame, for screenshots and the reference.
     const DrawList* _lastList = nullptr;
     int _lastWidth = 0, _lastHeight = 0;

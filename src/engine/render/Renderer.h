@@ -15,6 +15,7 @@ struct RenderStats {
     int triangles = 0;
     int textureUploads = 0;
     int unblendedDrawCalls = 0;  // draw calls of opaque runs, drawn without blending
+    int backdropDrawCalls = 0;   // the composited backgrounds drawn in place of their draws
 };
 
 // Draws a frame's draw list. The GL renderer draws into the game's screen (a framebuffer of the

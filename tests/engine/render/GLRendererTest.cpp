@@ -377,3 +377,152 @@ TEST_F(GLRendererTest, TheWindowHasNoDepthOrStencilBuffer) {
         EXPECT_EQ(type, GL_NONE) << (attachment == GL_DEPTH ? "depth" : "stencil");
     }
 }
+
+namespace {
+
+// A sliced-panel picture like the game's backgrounds: a vertical gradient, every row another
+// colour, translucent, with soft rounded corners and a light stroke along its edge.
+std::shared_ptr<const ImageData> PanelPicture() {
+    constexpr int side = 24;
+    auto p = std::make_shared<ImageData>();
+    p->width = p->height = side;
+    p->rgba.resize(side * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* px = &p->rgba[(y * side + x) * 4];
+            const int edge = std::min({x, y, side - 1 - x, side - 1 - y});
+            const int corner = std::max(0, 8 - std::min(x, side - 1 - x)) + std::max(0, 8 - std::min(y, side - 1 - y));
+            px[0] = static_cast<uint8_t>(20 + y * 9);
+            px[1] = static_cast<uint8_t>(220 - y * 7);
+            px[2] = static_cast<uint8_t>(90 + y * 5);
+            px[3] = 235;
+            if (edge == 1) px[0] = px[1] = px[2] = 250;
+            if (corner > 8) px[3] = static_cast<uint8_t>(std::max(0, 235 - (corner - 8) * 40));
+        }
+    return p;
+}
+
+// The picture nine-sliced over (x, y, w, h) with borders of `border` screen pixels (8 texels).
+void SlicedPanel(DrawList& list, const std::shared_ptr<const ImageData>& page, float x, float y, float w, float h,
+                 float border, uint8_t alpha = 255) {
+    const float side = static_cast<float>(page->width);
+    const float xs[4] = {x, x + border, x + w - border, x + w}, ys[4] = {y, y + border, y + h - border, y + h};
+    const float us[4] = {0, 8 / side, 1 - 8 / side, 1}, vs[4] = {1, 1 - 8 / side, 8 / side, 0};
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) v.push_back({xs[c], ys[r], us[c], vs[r], 255, 255, 255, alpha});
+    for (uint32_t r = 0; r < 3; ++r)
+        for (uint32_t c = 0; c < 3; ++c) {
+            const uint32_t a = r * 4 + c;
+            for (uint32_t i : {a, a + 4, a + 5, a, a + 5, a + 1}) idx.push_back(i);
+        }
+    list.AddTriangles(DrawState{page}, v.data(), v.size(), idx.data(), idx.size());
+}
+
+}  // namespace
+
+// The backgrounds a window frame starts with are composited once into a backdrop of their
+// distinct columns, which then stands for them: every frame drawn with it, in part or whole, is
+// pixel for pixel the frame drawn whole with the plain draws (a backdrop one row or one column
+// off would show in the gradient's rows and the edges' columns). It follows the backgrounds: a
+// board that moves, a window of another size or a background of too many columns drops it, and
+// the screenshot stays the plain drawing at the screen's size.
+TEST_F(GLRendererTest, TheBackdropGivesThePixelsOfTheBackgroundsItStandsForAndFollowsThem) {
+    constexpr int kSW = 256, kSH = 512;
+    BackBufferRing ring(1);
+    // A window of another shape: the screen is scaled and sits off its corner.
+    ring.Resize(300, 524);
+    const auto panel = PanelPicture();
+    auto dot = std::make_shared<ImageData>();
+    dot->width = dot->height = 1;
+    dot->rgba = {250, 40, 40, 255};
+    auto noise = std::make_shared<ImageData>();
+    noise->width = 64;
+    noise->height = 1;
+    for (int x = 0; x < 64; ++x) noise->rgba.insert(noise->rgba.end(), {uint8_t(x * 37), uint8_t(x * 11), 90, 255});
+    const Color clear{0.3f, 0.1f, 0.2f, 1};
+    struct Frame {
+        float boardY = 30;
+        float dotX = 10;
+        bool noisy = false;
+    };
+    DrawList list;
+    int drawn = 0;
+    auto frame = [&](const Frame& f) {
+        list.Clear();
+        if (f.noisy) {
+            Quad(list, DrawState{noise}, 0, 0, kSW, kSH);
+        } else {
+            SlicedPanel(list, panel, 0, 0, kSW, kSH, 10);
+            SlicedPanel(list, panel, 6, f.boardY, kSW - 12, kSH - 70, 7, 200);
+        }
+        // The dot moves every frame, so that every frame is drawn.
+        Quad(list, DrawState{dot}, f.dotX + 2.0f * static_cast<float>(drawn), 100, 6, 6);
+        if (drawn++ > 0) ring.Swap();
+        renderer->SetWindowFramebuffer(ring.Framebuffer());
+        renderer->RenderToWindow(list, kSW, kSH, clear, ring.Width(), ring.Height(), ring.Age());
+        ImageData shown, whole;
+        EXPECT_TRUE(renderer->ReadWindowPixels(ring.Width(), ring.Height(), shown));
+        const RenderStats stats = renderer->Stats();
+        EXPECT_TRUE(renderer->RedrawWindowWhole(ring.Width(), ring.Height(), whole));
+        EXPECT_EQ(shown.rgba, whole.rgba);
+        return stats;
+    };
+    Frame f;
+    LogCapture log;
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(frame(f).backdropDrawCalls, 0) << "not steady yet, frame " << k;
+        EXPECT_EQ(renderer->BackdropDraws(), 0u);
+    }
+    frame(f);
+    EXPECT_FALSE(renderer->LastWindowFrameWasFull()) << "shown in part, though drawn whole to read the backdrop";
+    EXPECT_EQ(renderer->BackdropDraws(), 2u);
+    const Letterbox box = Letterbox::Fit(kSW, kSH, ring.Width(), ring.Height());
+    ASSERT_EQ(box.w, 262);
+    ASSERT_EQ(box.h, 524);
+    // Each band of rows keeps the two panels' edges and its middle, which is the same along each
+    // row: a small part of the box.
+    EXPECT_GT(renderer->BackdropColumns(), 9u * 2) << "nine bands";
+    EXPECT_LT(renderer->BackdropBytes() * 8, static_cast<size_t>(box.w) * box.h * 4);
+    for (int k = 0; k < 3; ++k) {
+        const RenderStats stats = frame(f);
+        EXPECT_FALSE(renderer->LastWindowFrameWasFull());
+        EXPECT_GT(stats.backdropDrawCalls, 0) << k;
+        EXPECT_EQ(stats.drawCalls, stats.backdropDrawCalls + 1) << "the dot, and nothing of the panels";
+    }
+    ImageData shot, plain;
+    ASSERT_TRUE(renderer->ReadPixels(shot));
+    renderer->Render(list, kSW, kSH, clear);
+    ASSERT_TRUE(renderer->ReadPixels(plain));
+    EXPECT_EQ(shot.rgba, plain.rgba) << "the screenshot draws the plain frame";
+    EXPECT_EQ(shot.width, kSW);
+
+    // The board slides: the screen's panel alone has a backdrop, until the board stands still.
+    for (int k = 0; k < 4; ++k) {
+        f.boardY += 2;
+        frame(f);
+        EXPECT_EQ(renderer->BackdropDraws(), 1u) << k;
+    }
+    for (int k = 0; k < 3; ++k) frame(f);
+    EXPECT_EQ(renderer->BackdropDraws(), 2u);
+
+    // Another window size: gone, and back once the size has stayed.
+    ring.Resize(320, 500);
+    frame(f);
+    EXPECT_EQ(renderer->BackdropDraws(), 0u);
+    frame(f);
+    frame(f);
+    EXPECT_EQ(renderer->BackdropDraws(), 2u);
+
+    // A background whose columns all differ gets none, and is not read again every frame.
+    f.noisy = true;
+    for (int k = 0; k < 8; ++k) {
+        frame(f);
+        EXPECT_EQ(renderer->BackdropDraws(), 0u);
+    }
+    size_t refusals = 0;
+    for (const auto& line : log.Lines()) refusals += line.text.find("Render: no backdrop") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    renderer->SetWindowFramebuffer(0);
+}
