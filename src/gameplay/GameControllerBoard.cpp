@@ -558,7 +558,8 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
     const std::optional<Engine::Rect> box = level ? level->Inside(_ballNode.Get()) : std::nullopt;
     const std::optional<float> top = level ? level->TopIn(_ballNode.Get()) : std::nullopt;
     // Deeper under this floor than any screen's floor lies is damage, not another screen.
-    auto tooDeep = [&](const UserBallInfo& info) { return box && info.y < box->Min().y - kFloorsApart; };
+    const float floorY = box ? box->Min().y : 0.0f;
+    auto tooDeep = [&](const UserBallInfo& info) { return box && info.y < floorY - kFloorsApart; };
     float raise = 0;
     if (box) {
         float lowest = std::numeric_limits<float>::infinity();

@@ -67,7 +67,9 @@ TEST(TrailRenderer, ALongTrailKeepsTheLastHalfSecondOfItsPathInOrder) {
         ASSERT_FALSE(points.empty());
         ASSERT_FLOAT_EQ(points.back().position.x, static_cast<float>(i) * 10) << "frame " << i;
         ASSERT_LE(points.size(), 31u) << "frame " << i;
-        if (i >= 40) ASSERT_GE(points.size(), 29u) << "frame " << i;
+        if (i >= 40) {
+            ASSERT_GE(points.size(), 29u) << "frame " << i;
+        }
         for (size_t k = 1; k < points.size(); ++k) {
             ASSERT_FLOAT_EQ(points[k].position.x - points[k - 1].position.x, 10.0f) << "frame " << i << " point " << k;
             ASSERT_LT(points[k].age, points[k - 1].age);

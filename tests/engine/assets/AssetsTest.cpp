@@ -391,7 +391,9 @@ TEST(PagePixels, RoundTripsAndNamesWhatIsWrongWithADamagedPage) {
         EXPECT_NE(why.find(c.fragment), std::string::npos) << c.what << ": " << why;
         std::string checked;
         EXPECT_EQ(PagePixels::Check(c.bytes, w, h, &checked), !c.foundWithoutDecompressing) << c.what;
-        if (c.foundWithoutDecompressing) EXPECT_EQ(checked, why) << c.what;
+        if (c.foundWithoutDecompressing) {
+            EXPECT_EQ(checked, why) << c.what;
+        }
     }
     ASSERT_TRUE(PagePixels::Check(page, w, h));
     EXPECT_EQ(w, 5);

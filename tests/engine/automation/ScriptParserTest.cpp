@@ -59,7 +59,9 @@ TEST(ScriptParser, GoodLinesBecomeCommands) {
         EXPECT_EQ(cmd->kind, c.kind) << c.line;
         EXPECT_EQ(cmd->line, 7);
         EXPECT_DOUBLE_EQ(cmd->a, c.a) << c.line;
-        if (c.kind != Kind::Drop) EXPECT_DOUBLE_EQ(cmd->b, c.b) << c.line;
+        if (c.kind != Kind::Drop) {
+            EXPECT_DOUBLE_EQ(cmd->b, c.b) << c.line;
+        }
         EXPECT_EQ(cmd->count, c.count) << c.line;
         EXPECT_EQ(cmd->text, c.text) << c.line;
     }

@@ -131,7 +131,9 @@ TEST(DamageTracker, MarkedTilesMergeIntoAFewRectanglesThatCoverThemAll) {
     EXPECT_LE(rects.size(), 6u);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
-            if (marked[y * columns + x]) EXPECT_TRUE(Covers(rects, x * t + t / 2, std::min(y * t + t / 2, rows * t - 6)));
+            if (marked[y * columns + x]) {
+                EXPECT_TRUE(Covers(rects, x * t + t / 2, std::min(y * t + t / 2, rows * t - 6)));
+            }
     for (const PixelRect& r : rects) EXPECT_LE(r.y + r.h, rows * t - 5) << "clipped to the screen";
     EXPECT_TRUE(DamageTracker::MergeTiles(std::vector<uint8_t>(columns * rows, 0), columns, rows, 320, 640, 6).empty());
 }
