@@ -5,30 +5,13 @@
 #include <cstring>
 
 #include "engine/assets/ImageData.h"
+#include "engine/render/DrawHash.h"
 #include "engine/render/Material.h"
 
 namespace Engine {
 namespace {
 
-inline uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 29;
-    return h;
-}
-
-inline uint64_t Bits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, 4);
-    std::memcpy(&y, &b, 4);
-    return (static_cast<uint64_t>(x) << 32) | y;
-}
-
-inline uint64_t Ints(int a, int b) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-}
+using namespace DrawHash;
 
 // Everything of a command's state that changes its pixels for a shader without parameters.
 uint64_t StateKey(uint64_t h, const DrawState& s) {
@@ -108,9 +91,7 @@ void BackdropRun::Update(const DrawList& list, int screenWidth, int screenHeight
         }
         for (uint32_t i = first; i < end; ++i) {
             const Vertex& v = vertices[indices[i]];
-            key = Mix(key, Bits(v.x, v.y));
-            key = Mix(key, Bits(v.u, v.v));
-            key = Mix(key, (static_cast<uint64_t>(v.r) << 24) | (v.g << 16) | (v.b << 8) | v.a);
+            key = VertexHash(key, v);
         }
         _keys.push_back(key);
         const bool same = k < _lastKeys.size() && _lastKeys[k] == key;

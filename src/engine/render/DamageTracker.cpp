@@ -5,32 +5,13 @@
 #include <cstring>
 
 #include "engine/assets/ImageData.h"
+#include "engine/render/DrawHash.h"
 #include "engine/render/Material.h"
 
 namespace Engine {
 namespace {
 
-inline uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 29;
-    return h;
-}
-
-inline uint64_t Bits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, 4);
-    std::memcpy(&y, &b, 4);
-    return (static_cast<uint64_t>(x) << 32) | y;
-}
-
-inline uint64_t VertexHash(uint64_t h, const Vertex& v) {
-    h = Mix(h, Bits(v.x, v.y));
-    h = Mix(h, Bits(v.u, v.v));
-    return Mix(h, (static_cast<uint64_t>(v.r) << 24) | (v.g << 16) | (v.b << 8) | v.a);
-}
+using namespace DrawHash;
 
 uint64_t StateHash(const DrawState& s) {
     uint64_t h = 0x2545f4914f6cdd1dULL;
