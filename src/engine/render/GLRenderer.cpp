@@ -461,10 +461,10 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     const int w = box.w, h = box.h;
     const PixelRect inside = Intersect({box.x, box.y, w, h}, {0, 0, windowWidth, windowHeight});
     if (w <= 1 || h <= 0 || !(inside == PixelRect{box.x, box.y, w, h})) return false;
-    // Read in bands of rows, so that no copy of the whole window is ever made: first where, in
+    // Read once, in bands of rows, so that no copy of the whole window is ever made: where, in
     // each band, a column differs from the one left of it in any row, then the first column of
-    // each run of equal ones. A band keeps its own columns: the corners and the board's top edge
-    // need many, the long sides between them few.
+    // each run of equal ones, whose pixels the band keeps. A band keeps its own columns: the
+    // corners and the board's top edge need many, the long sides between them few.
     constexpr int kBand = Backdrop::kBand;
     const int bands = (h + kBand - 1) / kBand;
     std::vector<uint8_t> band(static_cast<size_t>(w) * kBand * 4);
@@ -473,6 +473,8 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     // The window's alpha is not shown (and a window may have none): colours alone count.
     auto rgb = [](const uint8_t* p) { return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16; };
     std::vector<std::vector<int>> first(static_cast<size_t>(bands));  // each band's runs' first columns
+    // Each band's runs' colours, row by row (from the bottom, as GL reads rows), opaque.
+    std::vector<std::vector<uint8_t>> colours(static_cast<size_t>(bands));
     std::vector<uint8_t> starts(static_cast<size_t>(w));
     size_t texels = 0, pieces = 0;
     const size_t most = static_cast<size_t>(w) * h / 4;
@@ -495,6 +497,16 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
                        "of the " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
             return false;
         }
+        colours[b].resize(first[b].size() * rows * 4);
+        uint8_t* to = colours[b].data();
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
+            for (const int x : first[b]) {
+                std::memcpy(to, row + x * 4, 3);
+                to[3] = 255;
+                to += 4;
+            }
+        }
     }
     // The bands' columns side by side in shelves of kBand texel rows.
     GLint maxSize = 0;
@@ -516,7 +528,7 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     if (texHeight > maxSize) return false;
 
     // Texel (offset + k, shelf row r) is run k's colour in the band's row r, counted from the
-    // bottom as GL reads rows; it goes up band by band, so that no copy of it is made either.
+    // bottom as GL reads rows.
     Backdrop& bd = _backdrop;
     glGenTextures(1, &bd.texture);
     glBindTexture(GL_TEXTURE_2D, bd.texture);
@@ -526,21 +538,10 @@ bool GLRenderer::BuildBackdrop(const DrawList& list, size_t draws, uint64_t key,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<uint8_t> pixels(widest * kBand * 4);
     for (int b = 0; b < bands; ++b) {
-        const int y0 = b * kBand, rows = std::min(kBand, h - y0);
-        const int n = static_cast<int>(first[b].size());
-        glReadPixels(box.x, box.y + y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-        uint8_t* to = pixels.data();
-        for (int r = 0; r < rows; ++r) {
-            const uint8_t* row = band.data() + static_cast<size_t>(r) * w * 4;
-            for (int k = 0; k < n; ++k, to += 4) {
-                std::memcpy(to, row + first[b][k] * 4, 3);
-                to[3] = 255;
-            }
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, offset[b], shelf[b] * kBand, n, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels.data());
+        const int rows = std::min(kBand, h - b * kBand);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, offset[b], shelf[b] * kBand, static_cast<int>(first[b].size()), rows,
+                        GL_RGBA, GL_UNSIGNED_BYTE, colours[b].data());
     }
 
     // One quad a run of a band, in box pixels (DrawRects' viewport is the box): its columns all
