@@ -1,15 +1,15 @@
 #include "engine/audio/AudioDecoder.h"
-#include "engine/audio/AudioStream.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Files.h"
 
 namespace Engine {

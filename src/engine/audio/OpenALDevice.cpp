@@ -5,7 +5,6 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/assets/AudioClip.h"
