@@ -566,7 +566,7 @@ void GameController::InitBallInfo(const std::vector<UserBallInfo>& list, bool co
         for (const UserBallInfo& info : list)
             if (const BallConfig* row = possible(info) && !tooDeep(info) ? GetBallConfig(info.id) : nullptr)
                 lowest = std::min(lowest, info.y - GameBallBase::kColliderScale * row->radius);
-        if (std::isfinite(lowest) && lowest < box->Min().y - kRestoreSlack) raise = box->Min().y - lowest;
+        if (std::isfinite(lowest) && lowest < floorY - kRestoreSlack) raise = floorY - lowest;
     }
 
     size_t beyond = 0, inside = 0, overTop = 0;
